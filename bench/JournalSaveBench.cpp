@@ -25,10 +25,33 @@
 //                         tenth the whole is measured again (attempts, at
 //                         most three) and the steadiest measurement counts
 //
+// BM_JournalSavePostingDate: the same mix saved as the journal saves an
+// entry, each save followed by the posting date of the documents the entry
+// posts (uctkniha::dokladyZaznamu, then the posting-date statement through
+// the data module); against the same saves followed by the least work that
+// gives the same dates for this mix, whose postings are all above zero so
+// that a document's first posting dates it: one UPDATE by key of a document
+// without a date, for the postings alone. Both sides run their statements
+// as the data module runs them, each on a connection of its own, and take
+// turns, a thousand entries each, on copies of one year; growth comes from
+// the journal's saves alone, 20,000, 200,000, then 20,000 again.
+//
+//   ratio              the journal's saves with their posting dates over the
+//                      same saves with the least date work, 200,000 entries
+//                      (goal: within 1.2)
+//   growth             the posting date's time per posting, saving 200,000
+//                      entries alone over saving 20,000 (goal: within 1.2)
+//   posting_piece_us   its time per entry that posts a document
+//   payment_piece_us   its time per payment or set-off: no statement runs
+//                      for a document an entry does not post (goal: within
+//                      1 µs)
+//
 // The data module writes transactionText.txt into the current folder, so the
 // benchmark works in a temporary folder of its own.
 #include "BenchYear.h"
+#include "DataModuleSupport.h"
 #include "DataModule_Ads.h"
+#include "UctKnihaPravidla.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "DbTransaction.h"
@@ -71,11 +94,15 @@ const QString kPreparedInsert = QStringLiteral(
     "Ciastka, FaktKnih, VarSymb, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, Plnenie, CezKniha, OldYear, VzajomZapoc_FK) "
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
+// What an entry of the mix does to the documents it names.
+enum Druh { Obycajny, Zauctovanie, Uhrada };
+
 // One entry as a form holds it; zapocet: the offset a set-off posts.
 struct Entry {
     int dennik, cislo, uct, prUct, faktKnih, fakt, prFaktKnih, prFakt, cezKniha, zapocet;
     QDate datum;
     QString popis, ciastka, varSymb;
+    Druh druh;
 };
 
 // A year's mix spread over twelve months: postings of invoices through their
@@ -99,6 +126,7 @@ std::vector<Entry> makeEntries(int count)
         const int kind = pick(0, 9);
         const int issued = pick(1, kInvoicesPerBook);
         const int received = kInvoicesPerBook + pick(1, kInvoicesPerBook);
+        e.druh = kind < 4 ? Zauctovanie : kind < 7 ? Uhrada : Obycajny;
         if (kind < 2) { // issued invoice posted through book 51
             e.dennik = e.cezKniha = e.faktKnih = 51;
             e.fakt = issued;
@@ -476,6 +504,151 @@ void BM_JournalSaveCatalogueToPrepared(benchmark::State& state)
 }
 BENCHMARK(BM_JournalSaveCatalogueToPrepared)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
+// The catalogue's save of an entry followed by the posting dates of its
+// documents: as the journal gives them, or (bare) by the least work that
+// gives the same dates for this mix. Each side has a connection of its own
+// and runs its statements as the data module runs them (the script log
+// included), so that the two may take turns. The time of the dates is kept
+// apart, by what the entry does.
+class DatedSave final : public Save {
+public:
+    DatedSave(const std::vector<Entry>& entries, const QString& file, bool bare)
+        : Save(entries), conn_(file, db::OpenMode::ReadWrite), sql_(CSQLCommand::instance()), bare_(bare)
+    {
+    }
+    ~DatedSave() override
+    {
+        datum_.reset();
+        transaction_.reset();
+    }
+
+    qint64 datesNs[3] = {0, 0, 0};
+    qint64 entries[3] = {0, 0, 0};
+
+private:
+    void begin() override
+    {
+        transaction_ = std::make_unique<db::Transaction>(conn_);
+        if (bare_)
+            datum_ = std::make_unique<db::Query>(
+                conn_, QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = ?1 WHERE ID = ?2 AND DennikCislo = ?3"
+                                      " AND DatumZauct IS NULL"));
+    }
+    void save(const Entry& e) override
+    {
+        datamodule::runLoggedScript(
+            conn_, {sql_.getInsertIntoUctovDennik(
+                       QString(), text(e.dennik), text(e.cislo), e.datum.toString(QStringLiteral("dd.MM.yyyy")),
+                       e.popis, QString(), text(e.uct), text(e.prUct), QString(), e.ciastka, text(e.faktKnih),
+                       e.varSymb, text(e.fakt), text(e.prFaktKnih), QString(), text(e.prFakt), QString(), QString(),
+                       QStringLiteral("0"), text(e.cezKniha), QStringLiteral("False"))});
+        const qint64 id = conn_.lastInsertRowId();
+        QElapsedTimer timer;
+        timer.start();
+        if (bare_) {
+            if (e.druh == Zauctovanie) {
+                const bool dal = e.prFakt > 0;
+                datum_->bindAll(QVariantList{e.datum.toString(Qt::ISODate), dal ? e.prFakt : e.fakt,
+                                             dal ? e.prFaktKnih : e.faktKnih});
+                datum_->execute();
+            }
+        } else {
+            uctkniha::ZaznamDokladov z;
+            z.id = id;
+            z.cezKniha = e.cezKniha;
+            z.faktKnih = e.faktKnih;
+            z.faktId = e.fakt;
+            z.prFaktKnih = e.prFaktKnih;
+            z.prFaktId = e.prFakt;
+            z.uctId = e.uct;
+            z.prUctId = e.prUct;
+            for (const uctkniha::DokladZaznamu& d : uctkniha::dokladyZaznamu(conn_, z))
+                datamodule::runLoggedScript(conn_, {sql_.getUpdateDatumZauctDokladu(d.kniha, d.doklad, d.dal, id)});
+        }
+        datesNs[e.druh] += timer.nsecsElapsed();
+        ++entries[e.druh];
+    }
+    void commit() override
+    {
+        datum_.reset();
+        transaction_->commit();
+    }
+
+    db::Connection conn_;
+    const CSQLCommand& sql_;
+    const bool bare_;
+    std::unique_ptr<db::Transaction> transaction_;
+    std::unique_ptr<db::Query> datum_;
+};
+
+// Every invoice's posting date, as text, in the order of their IDs.
+QString dates(const QString& file)
+{
+    db::Connection conn(file, db::OpenMode::ReadWrite);
+    db::Query q(conn, QStringLiteral("SELECT group_concat(ID || ':' || coalesce(DatumZauct, '-'), ',')"
+                                     " FROM (SELECT ID, DatumZauct FROM tbKnihFaktur ORDER BY ID)"));
+    return q.next() ? q.asString(0) : QString();
+}
+
+void BM_JournalSavePostingDate(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const std::vector<Entry> entries = makeEntries(200000);
+    const std::vector<Entry> smaller(entries.begin(), entries.begin() + 20000);
+    const auto us = [](const DatedSave& s, Druh d) {
+        return s.entries[d] > 0 ? double(s.datesNs[d]) / 1e3 / double(s.entries[d]) : 0.0;
+    };
+    {
+        // Untimed: what the first save of a process does once.
+        const std::vector<Entry> few(entries.begin(), entries.begin() + 2000);
+        DatedSave warmUp(few, f.freshCopy(QStringLiteral("WivoDB2021.add")), false);
+        DatedSave bare(few, f.freshCopy(QStringLiteral("datum_small.add")), true);
+        saveInTurns(warmUp, bare, kTurn);
+    }
+    // The journal's saves alone: its posting dates' time per posting.
+    const auto alone = [&](const std::vector<Entry>& rows, const QString& name, double* payment, qint64* ns) {
+        DatedSave s(rows, f.freshCopy(name), false);
+        s.saveNext(rows.size());
+        *ns += s.finish().totalNs;
+        if (payment)
+            *payment = us(s, Uhrada);
+        return us(s, Zauctovanie);
+    };
+    double ratio = 0, growth = 0, postingUs = 0, paymentUs = 0, bareUs = 0, smallUs = 0;
+    bool same = true;
+    for (auto _ : state) {
+        qint64 ns = 0;
+        const QString programFile = f.freshCopy(QStringLiteral("WivoDB2024.add"));
+        const QString bareFile = f.freshCopy(QStringLiteral("datum_bare.add"));
+        Run program, bare;
+        {
+            DatedSave s(entries, programFile, false);
+            DatedSave b(entries, bareFile, true);
+            program = saveInTurns(s, b, kTurn, &bare);
+            bareUs = us(b, Zauctovanie);
+        }
+        ns += program.totalNs + bare.totalNs;
+        same = dates(programFile) == dates(bareFile);
+        const double small = alone(smaller, QStringLiteral("WivoDB2023.add"), nullptr, &ns);
+        postingUs = alone(entries, QStringLiteral("WivoDB2025.add"), &paymentUs, &ns);
+        const double smallAfter = alone(smaller, QStringLiteral("WivoDB2022.add"), nullptr, &ns);
+        smallUs = (small + smallAfter) / 2;
+        ratio = bare.totalNs > 0 ? double(program.totalNs) / double(bare.totalNs) : 0.0;
+        growth = smallUs > 0 ? postingUs / smallUs : 0.0;
+        state.SetIterationTime(double(ns) / 1e9);
+    }
+    if (!same)
+        state.SkipWithError("the two saves gave other posting dates");
+    state.counters["ratio"] = ratio;
+    state.counters["growth"] = growth;
+    state.counters["posting_piece_us"] = postingUs;
+    state.counters["posting_piece_us_20k"] = smallUs;
+    state.counters["payment_piece_us"] = paymentUs;
+    state.counters["bare_posting_us"] = bareUs;
+}
+BENCHMARK(BM_JournalSavePostingDate)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
 } // namespace
+
 
 BENCHMARK_MAIN();

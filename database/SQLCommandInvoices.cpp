@@ -177,6 +177,14 @@ db::Statement invoiceGrid(const QString& own, const QString& other,
     return st;
 }
 
+// The date of a document's last payment, of what it is paid (rounded to the
+// cent entry by entry): none while that comes to 0.00, its payments
+// reversed.
+QString datumUhrady(const QString& uhrada, const QString& datum)
+{
+    return QStringLiteral("iif(abs(coalesce(%1, 0)) > 0.005, %2, NULL)").arg(uhrada, datum);
+}
+
 // The grid's text for the conditions `where` on the documents (kf).
 QString invoiceGridText(const QString& own, const QString& other, const QString& where, int pocet,
                         const QString* doklady)
@@ -235,7 +243,7 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
         const QString ownPaid = QStringLiteral("ud.%1FaktKnih = :book AND ud.%1Fakt_FK = kf.ID AND %2").arg(own, plati(own));
         const QString otherPaid =
             QStringLiteral("ud.%1FaktKnih = :book AND ud.%1Fakt_FK = kf.ID AND %2").arg(other, plati(other));
-        return QStringLiteral("SELECT d.%1, op.%2, p.Uhrada, p.UctCislo, p.Dennik_FK, p.Datum"
+        return QStringLiteral("SELECT d.%1, op.%2, p.Uhrada, p.UctCislo, p.Dennik_FK, %8 AS Datum"
                               " FROM (SELECT kf.ID AS Doklad,"
                               " SUM(iif(ud.ID IS NULL, NULL, iif(%3, %6, 0) + iif(%4, %7, 0))) AS Uhrada,"
                               " MAX(ud.Cislo) AS UctCislo, MAX(ud.Dennik_FK) AS Dennik_FK, MAX(ud.Datum) AS Datum"
@@ -244,8 +252,9 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
                               " CROSS JOIN tbKnihFaktur d ON d.ID = p.Doklad"
                               " LEFT JOIN tbObchPart op ON d.ObchPartn_FK = op.ID")
             .arg(docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")), ownPaid, otherPaid,
-                 limited, uhrada(own), uhrada(other));
+                 limited, uhrada(own), uhrada(other), datumUhrady(QStringLiteral("p.Uhrada"), QStringLiteral("p.Datum")));
     }
+    const QString paidDate = datumUhrady(QStringLiteral("pay.Ciastka"), QStringLiteral("pay.Datum"));
     if (pocet > 0) {
         // The number's index walked from the end: the book and the flags are
         // tested on the rows it gives (the unary + keeps the book's index
@@ -258,11 +267,11 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
                                 " pay AS (SELECT Kniha, Doklad, SUM(Ciastka) AS Ciastka, MAX(Cislo) AS Cislo,"
                                 " MAX(Dennik_FK) AS Dennik_FK, MAX(Datum) AS Datum FROM (%3) GROUP BY Kniha, Doklad)"
                                 " SELECT d.%4, op.%5, pay.Ciastka AS Uhrada, pay.Cislo AS UctCislo, pay.Dennik_FK,"
-                                " pay.Datum"
+                                " %6 AS Datum"
                                 " FROM d LEFT JOIN tbObchPart op ON d.ObchPartn_FK = op.ID"
                                 " LEFT JOIN pay ON pay.Kniha = d.DennikCislo AND pay.Doklad = d.ID")
                      .arg(docCols.join(QStringLiteral(", kf.")), limited, payments,
-                          docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")));
+                          docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")), paidDate);
     }
 
     // NOT INDEXED keeps SQLite off the book's index (the ID stays a rowid
@@ -271,12 +280,12 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
     return QStringLiteral("WITH pay AS (SELECT Kniha, Doklad, SUM(Ciastka) AS Ciastka, MAX(Cislo) AS Cislo,"
                             " MAX(Dennik_FK) AS Dennik_FK, MAX(Datum) AS Datum FROM (%1) GROUP BY Kniha, Doklad)"
                             " SELECT d.%2, op.%3, pay.Ciastka AS Uhrada, pay.Cislo AS UctCislo, pay.Dennik_FK,"
-                            " pay.Datum"
+                            " %6 AS Datum"
                             " FROM (SELECT DISTINCT kf.%4 FROM tbKnihFaktur kf NOT INDEXED WHERE %5) AS d"
                             " LEFT JOIN tbObchPart op ON d.ObchPartn_FK = op.ID"
                             " LEFT JOIN pay ON pay.Kniha = d.DennikCislo AND pay.Doklad = d.ID")
                  .arg(payments, docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")),
-                      docCols.join(QStringLiteral(", kf.")), where);
+                      docCols.join(QStringLiteral(", kf.")), where, paidDate);
 }
 
 // The columns of a document in the order of the save.

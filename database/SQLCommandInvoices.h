@@ -16,7 +16,8 @@ public:
 
     // Grid of a book of received (50, 52) or issued (51, 53) documents: one
     // row per non-cancelled document with its partner, the amount paid on it
-    // (Uhrada) and its latest payment entry (UctCislo, Dennik_FK, Datum).
+    // (Uhrada) and its latest payment entry (UctCislo, Dennik_FK, Datum;
+    // Datum null while what is paid comes to 0.00).
     // witholdyera and Zalohova are the form's conditions
     // "(OldYear=True or OldYear=False)", "( OldYear=False)",
     // "( Zalohova = True)", "( Zalohova = False)" (any "or" of

@@ -127,14 +127,14 @@ const QString kInvoiceCud =
 const QString kInvoiceAmounts =
     QStringLiteral("FloatToChar(kf.SumBezDph, 8, 2) AS SumBezDph, FloatToChar(kf.SumaDph, 8, 2) AS SumaDph, '' AS pklPV");
 
-// The unposted documents of a cash book: no entry posts them
-// (SQLUzavierkaCommands::zauctujeDoklad: a receipt on the debit side, an
-// expense on the credit side, in whatever journal). Bound: the book.
+// The unposted documents of a cash book: their postings add up to nothing
+// (SQLUzavierkaCommands::nezauctovanyDoklad: a receipt posted on the debit
+// side, an expense on the credit side, in whatever journal). Bound: the book.
 QString unpostedCashDocuments()
 {
-    const auto posts = [](bool dal) {
-        return SQLUzavierkaCommands::zauctujeDoklad(QStringLiteral("ud"), QStringLiteral("kf.DennikCislo"),
-                                                    QStringLiteral("kf.ID"), dal, false);
+    const auto unposted = [](bool dal) {
+        return SQLUzavierkaCommands::nezauctovanyDoklad(QStringLiteral("kf.DennikCislo"), QStringLiteral("kf.ID"), dal,
+                                                        false);
     };
     return QStringLiteral("SELECT kf.ID, kf.Cislo, kf.DatumVystav AS DatumZaknihovania, zpkl.Znak AS CUD,"
                           " kf.Ucel AS Popis, kf.Cislo AS VarSymb, FloatToChar(kf.SumaBezDph, 8, 2) AS SumBezDph,"
@@ -142,23 +142,20 @@ QString unpostedCashDocuments()
                           " CASE WHEN kf.Prijem = 1 THEN 'P' ELSE 'V' END AS pklPV"
                           " FROM tbPokladna kf JOIN tbZoznamPokladna zpkl ON zpkl.Cislo = kf.DennikCislo"
                           " WHERE kf.DennikCislo = ?"
-                          " AND iif(coalesce(kf.Prijem, 0) = 1,"
-                          " NOT EXISTS (SELECT 1 FROM tbUctovDennik ud WHERE %1),"
-                          " NOT EXISTS (SELECT 1 FROM tbUctovDennik ud WHERE %2))")
-        .arg(posts(false), posts(true));
+                          " AND iif(coalesce(kf.Prijem, 0) = 1, %1, %2)")
+        .arg(unposted(false), unposted(true));
 }
 
-// The invoices of an invoice book that are not cancelled and that have no
-// posting (SQLUzavierkaCommands::zauctujeDoklad). Bound: the book.
+// The invoices of an invoice book that are not cancelled and whose postings
+// add up to nothing (SQLUzavierkaCommands::nezauctovanyDoklad). Bound: the book.
 QString unpostedInvoices(qint64 book)
 {
     return QStringLiteral("SELECT kf.ID, kf.Cislo, kf.DatumZaknihovania, %1, kf.Popis, kf.VarSymb, %2"
                           " FROM tbKnihFaktur kf"
-                          " WHERE kf.DennikCislo = ? AND kf.Storno = 0"
-                          " AND NOT EXISTS (SELECT 1 FROM tbUctovDennik ud WHERE %3)")
+                          " WHERE kf.DennikCislo = ? AND kf.Storno = 0 AND %3")
         .arg(kInvoiceCud, kInvoiceAmounts,
-             SQLUzavierkaCommands::zauctujeDoklad(QStringLiteral("ud"), QStringLiteral("kf.DennikCislo"),
-                                                  QStringLiteral("kf.ID"), !ownSide(book).isEmpty(), true));
+             SQLUzavierkaCommands::nezauctovanyDoklad(QStringLiteral("kf.DennikCislo"), QStringLiteral("kf.ID"),
+                                                      !ownSide(book).isEmpty(), true));
 }
 
 db::Statement countOf(const QString& list, const QVariantList& values)
@@ -396,30 +393,44 @@ QString SQLJournalCommands::datumZauctDokladu(const QString& doklad, bool dal, b
     const QString zauctuje =
         SQLUzavierkaCommands::zauctujeDoklad(QStringLiteral("u"), doklad + QStringLiteral(".DennikCislo"),
                                              doklad + QStringLiteral(".ID"), dal, faktura);
-    // The postings that give a date: those of more than nothing.
+    // The postings that give a date: those of more than nothing. A date
+    // once given outlives a reversal of the postings: only a document that
+    // no entry posts loses it.
     const QString datujuce =
         QStringLiteral("FROM tbUctovDennik u WHERE %1 AND RoundD(u.Ciastka, 2) <> 0").arg(zauctuje);
-    return QStringLiteral("(CASE WHEN coalesce(RoundD((SELECT total(u.Ciastka) FROM tbUctovDennik u WHERE %1), 2), 0) = 0"
-                          " THEN NULL"
+    return QStringLiteral("(CASE WHEN NOT EXISTS (SELECT 1 FROM tbUctovDennik u WHERE %1) THEN NULL"
                           " WHEN %2.DatumZauct IS NOT NULL AND EXISTS (SELECT 1 %3 AND u.ID IS NOT %4)"
                           " THEN %2.DatumZauct"
-                          " ELSE coalesce((SELECT u.Datum %3 AND u.ID = %4), (SELECT MIN(u.Datum) %3)) END)")
+                          " ELSE coalesce((SELECT u.Datum %3 AND u.ID = %4), (SELECT MIN(u.Datum) %3), %2.DatumZauct)"
+                          " END)")
         .arg(zauctuje, doklad, datujuce, zaznam);
 }
 
 db::Statement SQLJournalCommands::getUpdateDatumZauctDokladu(qint64 kniha, qint64 ID, bool dal, qint64 zaznamID) const
 {
     const bool faktura = kniha >= 50 && kniha <= 53;
-    const QString datum = datumZauctDokladu(QStringLiteral("d"), dal, faktura, QStringLiteral("?3"));
+    // One text per kind of document and side, made once: it runs after
+    // every save of an entry that posts a document.
+    static const QString texty[2][2] = {{updateDatumZauctText(false, false), updateDatumZauctText(false, true)},
+                                        {updateDatumZauctText(true, false), updateDatumZauctText(true, true)}};
+    return {texty[faktura][dal], {ID, kniha, zaznamID}, {}};
+}
+
+QString SQLJournalCommands::updateDatumZauctText(bool faktura, bool dal)
+{
     // Received documents are posted on the credit side, issued ones on the
-    // debit side; a cash receipt on the debit side, an expense on the credit side.
-    const QString strana = faktura ? QStringLiteral("d.DennikCislo IN (%1)").arg(dal ? "50, 52" : "51, 53")
-                                   : QStringLiteral("coalesce(d.Prijem, 0) = %1").arg(dal ? 0 : 1);
-    return {QStringLiteral("UPDATE %1 AS d SET DatumZauct = %2"
-                           " WHERE d.ID = ?1 AND d.DennikCislo = ?2 AND %3 AND d.DatumZauct IS NOT %2")
-                .arg(faktura ? QStringLiteral("tbKnihFaktur") : QStringLiteral("tbPokladna"), datum, strana),
-            {ID, kniha, zaznamID},
-            {}};
+    // debit side; a cash receipt on the debit side, an expense on the credit
+    // side. The date is worked out once, in the sub-select (its LIMIT keeps
+    // SQLite from merging it into the update, which would work it out for
+    // the write and again for the test), for a document of the side alone.
+    const QString strana = faktura ? QStringLiteral("s.DennikCislo IN (%1)").arg(dal ? "50, 52" : "51, 53")
+                                   : QStringLiteral("coalesce(s.Prijem, 0) = %1").arg(dal ? 0 : 1);
+    return QStringLiteral("UPDATE %1 AS d SET DatumZauct = n.Datum"
+                          " FROM (SELECT %2 AS Datum FROM %1 s WHERE s.ID = ?1 AND s.DennikCislo = ?2 AND %3"
+                          " LIMIT 1) n"
+                          " WHERE d.ID = ?1 AND d.DennikCislo = ?2 AND d.DatumZauct IS NOT n.Datum")
+        .arg(faktura ? QStringLiteral("tbKnihFaktur") : QStringLiteral("tbPokladna"),
+             datumZauctDokladu(QStringLiteral("s"), dal, faktura, QStringLiteral("?3")), strana);
 }
 
 db::Statement SQLJournalCommands::getDatumZauctDokladu(qint64 kniha, qint64 ID) const

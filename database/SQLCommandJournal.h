@@ -98,11 +98,14 @@ public:
     // the SQL expression zaznam gives was saved (NULL: none, as after a
     // delete). Its postings are those of SQLUzavierkaCommands::zauctujeDoklad
     // (dal, faktura as there); an entry of 0.00 gives no date.
-    //  - The postings add up to nothing (in cents): NULL.
-    //  - A document with a date keeps it, whatever is booked later, unless
-    //    the saved entry is its only posting: then the entry's date.
+    //  - No entry posts it (each deleted, or naming another document): NULL.
+    //  - A document with a date keeps it while any entry posts it, whatever
+    //    their sum (a reversal and a new posting, in either order, leave it
+    //    in the month it was declared), unless the saved entry is its only
+    //    posting of more than 0.00: then the entry's date.
     //  - A document without a date takes the saved entry's date when that
-    //    entry is one of its postings, else the date of its first posting.
+    //    entry is one of its postings of more than 0.00, else the date of
+    //    its first such posting (none: no date).
     static QString datumZauctDokladu(const QString& doklad, bool dal, bool faktura, const QString& zaznam);
     // The document of book kniha (an invoice of 50 to 53, else a cash
     // document) and ID, named on side dal (the credit side) of an entry,
@@ -111,6 +114,9 @@ public:
     // is left alone. Written only when the date changes; nothing else of
     // the row changes (its month stays).
     db::Statement getUpdateDatumZauctDokladu(qint64 kniha, qint64 ID, bool dal, qint64 zaznamID) const;
+    // Its text for an invoice (faktura) or a cash document named on side
+    // dal; bound ?1 the ID, ?2 the book, ?3 the entry.
+    static QString updateDatumZauctText(bool faktura, bool dal);
     // DatumZauct of that document (no row: no such document).
     db::Statement getDatumZauctDokladu(qint64 kniha, qint64 ID) const;
     // SumSDph of one invoice or cash document.
@@ -125,8 +131,8 @@ public:
     // document is named by its book and its ID together (a cash document's
     // ID may equal an invoice's).
 
-    // The cash book's documents that no entry posts (one naming the book and
-    // the document on the side its kind is posted on, a receipt on the
+    // The cash book's documents whose postings add up to nothing
+    // (SQLUzavierkaCommands::nezauctovanyDoklad: a receipt posted on the
     // debit side, an expense on the credit side, in whatever journal), by
     // Cislo; DatumZaknihovania
     // is the date of issue, CUD the book's Znak, Popis the document's Ucel,
@@ -134,10 +140,11 @@ public:
     db::Statement getNezauctovaneUdajePokladna(const QString& Dennik_FK) const;
     // num: how many rows getNezauctovaneUdajePokladna lists.
     db::Statement getNezauctovaneUdajePokladnaCount(const QString& Dennik_FK) const;
-    // The invoice book's invoices (50-53) that are not cancelled and have no
-    // posting (SQLUzavierkaCommands::zauctujeDoklad: an entry of any journal
-    // naming the book and the invoice on the credit side for 50 and 52, on
-    // the debit side for 51 and 53, no offset), by Cislo; advance invoices
+    // The invoice book's invoices (50-53) that are not cancelled and whose
+    // postings add up to nothing (SQLUzavierkaCommands::nezauctovanyDoklad:
+    // entries of any journal naming the book and the invoice on the credit
+    // side for 50 and 52, on the debit side for 51 and 53, no offset), by
+    // Cislo; advance invoices
     // are listed too; cud is not used. CUD
     // is "FaP", "FaV", "DoP" or "DoV", pklPV empty. For any other book an
     // empty statement (sql empty).

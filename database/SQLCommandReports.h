@@ -102,8 +102,9 @@ public:
     // Received invoices and credit notes (books 50, 52) booked from obFrom to
     // ObTo (both inclusive), not cancelled, with what was paid on each within
     // the period: Cislo, VarSymb, DatumZaknihovania, SumBezDph, DatumSplat,
-    // DatumZauct, Uhradene, Datum, Ico, Nazov, Popis, groupSpol, DennikCislo;
-    // ordered by DennikCislo, Cislo.
+    // DatumZauct, Uhradene, Datum (of the last payment; null when Uhradene
+    // comes to 0.00), Ico, Nazov, Popis, groupSpol, DennikCislo; ordered by
+    // DennikCislo, Cislo.
     db::Statement getTlacPrijateFaktZaObdobie(const QString& obFrom, const QString& ObTo) const;
     // Issued invoices and credit notes (51, 53), the same columns without
     // DennikCislo; payments summed per document (book, ID).

@@ -153,7 +153,10 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
     const bool platobnaDal = side.postedOnDebit; // the side the documents are paid on
     const QString postedAmount = QStringLiteral("z.Suma");
     const QString zero = QStringLiteral("'0.00'");
-    const QString lastPayment = QStringLiteral("iif(p1.Datum IS NULL OR p2.Datum > p1.Datum, p2.Datum, p1.Datum)");
+    // None while what is paid comes to 0.00 (its payments reversed).
+    const QString lastPayment =
+        QStringLiteral("iif(abs(coalesce(p1.Suma, 0) + coalesce(p2.Suma, 0)) > 0.005,"
+                       " iif(p1.Datum IS NULL OR p2.Datum > p1.Datum, p2.Datum, p1.Datum), NULL)");
     // A payment line: the entry u paying the document of v on the side
     // given, with what it pays. The unary plus keeps the planner from
     // reading every entry of the books by the rule's book terms instead of

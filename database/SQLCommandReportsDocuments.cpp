@@ -58,7 +58,8 @@ const QString kBudgetColumns = QStringLiteral(
 
 // Received (books 50, 52) or issued (51, 53) invoices and credit notes booked
 // within the period, each on one line with what was paid on it within the
-// period and the date of its last payment. The payments are summed per
+// period and the date of its last payment (none when that comes to 0.00,
+// its payments reversed). The payments are summed per
 // document before the join, so that neither several payment entries nor an
 // offset of two documents repeat the invoice's line.
 db::Statement invoiceBook(const QString& obFrom, const QString& ObTo, bool received)
@@ -92,7 +93,8 @@ db::Statement invoiceBook(const QString& obFrom, const QString& ObTo, bool recei
                             " GetDateInCHAR(kf.DatumZauct) AS DatumZauct,"
                             " FloatToChar(iif(p1.Ciastka IS NULL, p2.Ciastka, p1.Ciastka + coalesce(p2.Ciastka, 0)), 8, 2)"
                             " AS Uhradene,"
-                            " iif(p1.Datum IS NULL OR p2.Datum > p1.Datum, p2.Datum, p1.Datum) AS Datum,"
+                            " iif(abs(coalesce(p1.Ciastka, 0) + coalesce(p2.Ciastka, 0)) > 0.005,"
+                            " iif(p1.Datum IS NULL OR p2.Datum > p1.Datum, p2.Datum, p1.Datum), NULL) AS Datum,"
                             " op.Ico, op.Nazov, kf.Popis, '1' AS groupSpol%3"
                             " FROM tbKnihFaktur kf JOIN tbObchPart op ON kf.ObchPartn_FK = op.ID"
                             " LEFT JOIN %1 ON p1.Kniha = kf.DennikCislo AND p1.FaktID = kf.ID"

@@ -41,6 +41,12 @@ QString entrySum(const QString& condition)
     return QStringLiteral("(SELECT total(RoundD(uzd.Ciastka, 2)) FROM tbUctovDennik uzd WHERE %1)").arg(condition);
 }
 
+// A sum of amounts rounded to the cent that holds something.
+QString nonZero(const QString& sum)
+{
+    return QStringLiteral("abs(%1) > 0.005").arg(sum);
+}
+
 // A payment or an offset is an entry not made through an invoice book.
 const QString kPaymentEntry = QStringLiteral("NOT (uzd.CezKniha BETWEEN 50 AND 53)");
 
@@ -114,24 +120,26 @@ QString cashWithPosting(bool prijem, const Side& s)
                                     + QStringLiteral(" AND uzd.CezKniha = pkl.DennikCislo")));
 }
 
-// Cash documents of one kind without a posting.
+// Cash documents of one kind whose postings add up to nothing (none, or
+// reversed and not posted again).
 QString unpostedCash(bool prijem)
 {
-    return cashSelect(cashKind(prijem) + QStringLiteral(" and not ")
-                      + entryExists(posts(prijem ? kDebit : kCredit, QStringLiteral("pkl.DennikCislo"),
-                                          QStringLiteral("pkl.ID"), false)));
+    return cashSelect(cashKind(prijem) + QStringLiteral(" and ")
+                      + SQLUzavierkaCommands::nezauctovanyDoklad(QStringLiteral("pkl.DennikCislo"),
+                                                                 QStringLiteral("pkl.ID"), !prijem, false));
 }
 
-// Invoices without a posting; advance invoices are left out of the issued
-// ones only.
+// Invoices whose postings add up to nothing; advance invoices are left out
+// of the issued ones only.
 QString unpostedInvoices(int book)
 {
     const QString b = QString::number(book);
     QString where = QStringLiteral("kf.DennikCislo = %1 and ").arg(b) + kNotCancelled;
     if (book == 51)
         where += QStringLiteral(" and ") + kNotAdvance;
-    return invoiceSelect(where + QStringLiteral(" and not ")
-                         + entryExists(posts(ownSide(book), b, QStringLiteral("kf.ID"), true)));
+    return invoiceSelect(where + QStringLiteral(" and ")
+                         + SQLUzavierkaCommands::nezauctovanyDoklad(b, QStringLiteral("kf.ID"), &ownSide(book) == &kCredit,
+                                                                    true));
 }
 
 // --- partly posted -------------------------------------------------------------
@@ -150,49 +158,68 @@ QString postedDiffers(bool excessToo)
     return QStringLiteral("iif(d.SumSDph < 0, -%1, %1) > 0.005").arg(diff);
 }
 
-// Documents with at least one posting and their posted amount P: the
-// signed sum of their postings, each once, whatever the book (a credit
-// note's posting is negative, a positive line of it takes that much off).
-QString postedInvoices(int first)
+// Documents and their posted amount P: the signed sum of their postings,
+// each once, whatever the book (a credit note's posting is negative, a
+// positive line of it takes that much off); 0 without one. A document is
+// posted when P holds something (nonZero): postings reversed and not posted
+// again leave it unposted, whatever its posting date.
+// With withS, S tells whether any entry posts it, whatever their sum.
+QString postedInvoices(int first, bool withS = false)
 {
     const QString posting = posts(ownSide(first), QStringLiteral("kf.DennikCislo"), QStringLiteral("kf.ID"), true);
     return QStringLiteral("select kf.ID, kf.DennikCislo, kf.Cislo, kf.DatumZaknihovania, kf.Popis, kf.VarSymb, kf.SumSDph, "
-                          "%1 AS P from tbKnihFaktur kf where kf.DennikCislo in (%2, %3) and %4 and %5 and %6")
-        .arg(entrySum(posting))
+                          "%1 AS P%2 from tbKnihFaktur kf where kf.DennikCislo in (%3, %4) and %5 and %6")
+        .arg(entrySum(posting), withS ? QStringLiteral(", %1 AS S").arg(entryExists(posting)) : QString())
         .arg(first)
         .arg(first + 2)
-        .arg(kNotCancelled, kNotAdvance, entryExists(posting));
+        .arg(kNotCancelled, kNotAdvance);
 }
 
-QString postedCash(bool prijem)
+QString postedCash(bool prijem, bool withS = false)
 {
     const QString posting =
         posts(prijem ? kDebit : kCredit, QStringLiteral("pkl.DennikCislo"), QStringLiteral("pkl.ID"), false);
-    return QStringLiteral("select pkl.ID, pkl.DennikCislo, pkl.Cislo, pkl.DatumVystav, pkl.Ucel, pkl.SumSDph, %1 AS P "
-                          "from tbPokladna pkl where %2 and %3")
-        .arg(entrySum(posting), cashKind(prijem), entryExists(posting));
+    return QStringLiteral("select pkl.ID, pkl.DennikCislo, pkl.Cislo, pkl.DatumVystav, pkl.Ucel, pkl.SumSDph, %1 AS P%2 "
+                          "from tbPokladna pkl where %3")
+        .arg(entrySum(posting), withS ? QStringLiteral(", %1 AS S").arg(entryExists(posting)) : QString(),
+             cashKind(prijem));
 }
 
+// "LIMIT -1 OFFSET 0" keeps SQLite from merging the documents' select into
+// the outer one, which would sum the postings anew for each use of P.
 QString partlyPostedInvoices(int first, bool excessToo)
 {
-    return QStringLiteral("select %1, d.SumSDph, FloatToChar(d.P, 8, 2) AS Ciastka from (%2) d "
-                          "JOIN tbZoznamKnihaFaktur zkf ON zkf.Cislo = d.DennikCislo where %3")
-        .arg(invoiceColumns(QStringLiteral("d")), postedInvoices(first), postedDiffers(excessToo));
+    return QStringLiteral("select %1, d.SumSDph, FloatToChar(d.P, 8, 2) AS Ciastka from (%2 LIMIT -1 OFFSET 0) d "
+                          "JOIN tbZoznamKnihaFaktur zkf ON zkf.Cislo = d.DennikCislo where %3 and %4")
+        .arg(invoiceColumns(QStringLiteral("d")), postedInvoices(first), nonZero(QStringLiteral("d.P")),
+             postedDiffers(excessToo));
 }
 
 QString partlyPostedCash(bool prijem, bool excessToo)
 {
-    return QStringLiteral("select %1, d.SumSDph, FloatToChar(d.P, 8, 2) AS Ciastka from (%2) d "
-                          "JOIN tbZoznamPokladna zpkl ON zpkl.Cislo = d.DennikCislo where %3")
-        .arg(cashColumns(QStringLiteral("d")), postedCash(prijem), postedDiffers(excessToo));
+    return QStringLiteral("select %1, d.SumSDph, FloatToChar(d.P, 8, 2) AS Ciastka from (%2 LIMIT -1 OFFSET 0) d "
+                          "JOIN tbZoznamPokladna zpkl ON zpkl.Cislo = d.DennikCislo where %3 and %4")
+        .arg(cashColumns(QStringLiteral("d")), postedCash(prijem), nonZero(QStringLiteral("d.P")),
+             postedDiffers(excessToo));
 }
 
-// One document of the two parts whose posted amount differs from its total
-// (excessToo), or falls short of it.
-db::Statement documentPostingDiffers(const QString& first, const QString& second, qint64 id, bool excessToo)
+// What one document of the two parts is asked: posted (P holds something)
+// with P other than its total; with a posting (of whatever sum) short of its
+// total; or, posted or not, short of its total.
+enum class Judged { Differs, ShortWithPosting, Short };
+
+db::Statement documentPosting(bool faktura, qint64 id, Judged judged)
 {
+    const bool withS = judged == Judged::ShortWithPosting;
+    const QString first = faktura ? postedInvoices(50, withS) : postedCash(true, withS);
+    const QString second = faktura ? postedInvoices(51, withS) : postedCash(false, withS);
+    QString where = postedDiffers(judged == Judged::Differs);
+    if (judged == Judged::Differs)
+        where.prepend(nonZero(QStringLiteral("d.P")) + QStringLiteral(" and "));
+    else if (withS)
+        where.prepend(QStringLiteral("d.S and "));
     return {QStringLiteral("select d.SumSDph, d.P from (%1%2%3) d where d.ID = ? and %4")
-                .arg(first, kUnionAll, second, postedDiffers(excessToo)),
+                .arg(first, kUnionAll, second, where),
             {id},
             {}};
 }
@@ -250,9 +277,10 @@ QString overpaidCondition(const QString& sumSDph, const QString& paid)
     return QStringLiteral("(%1 < -0.005)").arg(owed(sumSDph, paid));
 }
 
-// Invoices not cancelled nor advance invoices with at least one payment or
-// offset whose paid amount U differs from the total: open or overpaid, or
-// with onlyOverpaid overpaid alone. "LIMIT -1 OFFSET 0" keeps SQLite from
+// Invoices not cancelled nor advance invoices paid something (a payment or
+// an offset, and U not 0.00: payments reversed leave an invoice unpaid)
+// whose paid amount U differs from the total: open or overpaid, or with
+// onlyOverpaid overpaid alone. "LIMIT -1 OFFSET 0" keeps SQLite from
 // merging the inner select into the outer one, which would sum the payments
 // anew for each use of U.
 QString partlyPaid(bool vystavene, bool onlyOverpaid = false)
@@ -264,19 +292,20 @@ QString partlyPaid(bool vystavene, bool onlyOverpaid = false)
                  kNotCancelled, kNotAdvance, anyPayment(QStringLiteral("kf")));
     const QString overpaid = overpaidCondition(QStringLiteral("d.SumSDph"), QStringLiteral("d.U"));
     return QStringLiteral("select %1, d.SumSDph, FloatToChar(d.U, 8, 2) AS Ciastka from (%2) d "
-                          "JOIN tbZoznamKnihaFaktur zkf ON zkf.Cislo = d.DennikCislo where %3")
-        .arg(invoiceColumns(QStringLiteral("d")), inner,
+                          "JOIN tbZoznamKnihaFaktur zkf ON zkf.Cislo = d.DennikCislo where %3 and %4")
+        .arg(invoiceColumns(QStringLiteral("d")), inner, nonZero(QStringLiteral("d.U")),
              onlyOverpaid ? overpaid
                           : QStringLiteral("(%1 or %2)")
                                 .arg(openCondition(QStringLiteral("d.SumSDph"), QStringLiteral("d.U")), overpaid));
 }
 
-// An invoice of book b is unpaid when no entry pays it: none of the entries
-// that make up what is paid on it (payingEntries).
+// An invoice of book b is unpaid when what is paid on it comes to 0.00: no
+// entry pays it, or its payments were reversed.
 QString unpaidInvoices(int book)
 {
     return invoiceSelect(QStringLiteral("kf.DennikCislo = %1 and ").arg(book) + kNotCancelled
-                         + QStringLiteral(" and not ") + anyPayment(QStringLiteral("kf")));
+                         + QStringLiteral(" and (not %1 or not %2)")
+                               .arg(anyPayment(QStringLiteral("kf")), nonZero(paidOn(QStringLiteral("kf")))));
 }
 
 // --- wrong sides -------------------------------------------------------------------
@@ -436,22 +465,32 @@ db::Statement SQLUzavierkaCommands::getCiastocnezauctovaneUdajeAllPokladnaVydajF
 
 db::Statement SQLUzavierkaCommands::getNezhodneZauctovanieFaktury(qint64 id) const
 {
-    return documentPostingDiffers(postedInvoices(50), postedInvoices(51), id, true);
+    return documentPosting(true, id, Judged::Differs);
 }
 
 db::Statement SQLUzavierkaCommands::getNezhodneZauctovaniePokladne(qint64 id) const
 {
-    return documentPostingDiffers(postedCash(true), postedCash(false), id, true);
+    return documentPosting(false, id, Judged::Differs);
 }
 
 db::Statement SQLUzavierkaCommands::getNedozauctovanaFaktura(qint64 id) const
 {
-    return documentPostingDiffers(postedInvoices(50), postedInvoices(51), id, false);
+    return documentPosting(true, id, Judged::ShortWithPosting);
 }
 
 db::Statement SQLUzavierkaCommands::getNedozauctovanaPokladna(qint64 id) const
 {
-    return documentPostingDiffers(postedCash(true), postedCash(false), id, false);
+    return documentPosting(false, id, Judged::ShortWithPosting);
+}
+
+db::Statement SQLUzavierkaCommands::getNaZauctovanieFaktury(qint64 id) const
+{
+    return documentPosting(true, id, Judged::Short);
+}
+
+db::Statement SQLUzavierkaCommands::getNaZauctovaniePokladne(qint64 id) const
+{
+    return documentPosting(false, id, Judged::Short);
 }
 
 db::Statement SQLUzavierkaCommands::getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka() const
@@ -505,6 +544,19 @@ QString SQLUzavierkaCommands::zauctujeDoklad(const QString& zaznam, const QStrin
     return podmienka;
 }
 
+QString SQLUzavierkaCommands::zauctovanaSuma(const QString& kniha, const QString& id, bool dal, bool faktura,
+                                            const QString& schema)
+{
+    return QStringLiteral("(SELECT total(RoundD(uzd.Ciastka, 2)) FROM %1tbUctovDennik uzd WHERE %2)")
+        .arg(schema.isEmpty() ? QString() : schema + QLatin1Char('.'),
+             zauctujeDoklad(QStringLiteral("uzd"), kniha, id, dal, faktura, schema));
+}
+
+QString SQLUzavierkaCommands::nezauctovanyDoklad(const QString& kniha, const QString& id, bool dal, bool faktura)
+{
+    return QStringLiteral("abs(%1) < 0.005").arg(zauctovanaSuma(kniha, id, dal, faktura));
+}
+
 QString SQLUzavierkaCommands::nieJeUhradou(const QString& zaznam, bool dal, const QString& schema)
 {
     return QStringLiteral("NOT coalesce(%1, 0)").arg(platiNaVlastnejStrane(zaznam, dal, schema));
@@ -544,21 +596,27 @@ QString strana(const QString& zaznam, bool dal, const char* stlpec)
 
 } // namespace
 
-QString SQLUzavierkaCommands::penaznyUcet(const QString& uctId, const QString& schema)
+QString SQLUzavierkaCommands::uhradovyUcet(const QString& uctId, const QString& schema)
 {
+    // Classes 2 to 4 hold money, settlements, advances, loans and equity;
+    // of them stock and securities (25x), taxes (34x) and accruals (38x)
+    // are what a document itself is booked to.
     const QString s = schema.isEmpty() ? QString() : schema + QLatin1Char('.');
     return QStringLiteral("EXISTS (SELECT 1 FROM %1tbUctOsnova puo JOIN %1tbRozpocUcty pru ON pru.ID = puo.RozpUct_FK"
-                          " WHERE puo.ID = %2 AND (substr(pru.SyntUcet, 1, 2) IN ('21', '22')"
-                          " OR pru.SyntUcet = '261'))")
+                          " WHERE puo.ID = %2 AND substr(pru.SyntUcet, 1, 1) IN ('2', '3', '4')"
+                          " AND substr(pru.SyntUcet, 1, 2) NOT IN ('25', '34', '38'))")
         .arg(s, uctId);
 }
 
 QString SQLUzavierkaCommands::platiNaVlastnejStrane(const QString& zaznam, bool dal, const QString& schema)
 {
-    // The other side: a document of the invoice's kind, or money.
-    return QStringLiteral("(%1 AND (%2 IN (%3) OR %4))")
+    // The other side: a document of the invoice's kind, or an account
+    // that settles it rather than books it. A CASE, so that the chart is
+    // read only for an entry no book made whose other side names no such
+    // document (AND and OR work out both their sides); 0 or 1, never null.
+    return QStringLiteral("(CASE WHEN NOT coalesce(%1, 0) THEN 0 WHEN coalesce(%2 IN (%3), 0) THEN 1 ELSE %4 END)")
         .arg(mimoKnihFaktur(zaznam), strana(zaznam, !dal, "FaktKnih"), vlastneKnihy(dal),
-             penaznyUcet(zaznam + (dal ? QStringLiteral(".Uct_UctOsn_FK") : QStringLiteral(".Pr_UctOsn_FK")),
+             uhradovyUcet(zaznam + (dal ? QStringLiteral(".Uct_UctOsn_FK") : QStringLiteral(".Pr_UctOsn_FK")),
                          schema));
 }
 

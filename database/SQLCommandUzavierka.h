@@ -28,13 +28,17 @@ public:
     // What posts a document is zauctujeDoklad, what pays an invoice the
     // entries zaplateneNaFakture counts.
 
-    // Unposted documents, ordered by Cislo: documents without a posting
-    // (advance invoices of book 51 left out).
+    // A document is posted when its postings (zauctujeDoklad) add up to
+    // something in cents: one whose postings were reversed and not posted
+    // again is unposted, whatever its posting date.
+    //
+    // Unposted documents, ordered by Cislo (advance invoices of book 51 left
+    // out).
     db::Statement getNezauctovaneUdajeAllPokladnaKnihaFaktur() const;
-    // Partly posted: documents (invoices neither cancelled nor advance) with
-    // at least one posting; the posted amount P is the signed sum of their
-    // postings (each entry once, amounts rounded to the cent), a credit
-    // note's as an invoice's. Listed when round(P, 2) falls short of
+    // Partly posted: posted documents (invoices neither cancelled nor
+    // advance); the posted amount P is the signed sum of their postings
+    // (each entry once, amounts rounded to the cent), a credit note's as an
+    // invoice's. Listed when round(P, 2) falls short of
     // round(SumSDph, 2) in the direction of the total's sign (a posting of
     // the opposite sign falls short of it too). The four parts in the order
     // issued, received, cash receipts, cash expenses.
@@ -51,22 +55,30 @@ public:
     db::Statement getCiastocnezauctovaneUdajeAllPokladnaPrijemFromKontrolaPriebehuRoka() const;
     db::Statement getCiastocnezauctovaneUdajeAllPokladnaVydajFromKontrolaPriebehuRoka() const;
     // The same judgement of one document, for its editor after a save: the
-    // invoice (books 50 to 53) or the cash document with that ID, when it has
-    // a posting and P differs from its total: SumSDph and P (numbers); no row
+    // invoice (books 50 to 53) or the cash document with that ID, when it is
+    // posted and P differs from its total: SumSDph and P (numbers); no row
     // otherwise.
     db::Statement getNezhodneZauctovanieFaktury(qint64 id) const;
     db::Statement getNezhodneZauctovaniePokladne(qint64 id) const;
     // The same with a shortfall alone (the partly posted rule): a document
-    // with a posting that falls short of its total, whose posting is to be
-    // finished; no row for one unposted, posted whole or beyond.
+    // with a posting (of whatever sum: one reversed too) that falls short
+    // of its total, whose posting is to be finished; no row for one without
+    // a posting, posted whole or beyond.
     db::Statement getNedozauctovanaFaktura(qint64 id) const;
     db::Statement getNedozauctovanaPokladna(qint64 id) const;
-    // Unpaid invoices of books 50 to 53 (advance invoices included): no entry
-    // pays them (maUhraduFaktura). Ordered by the year of DatumZaknihovania,
+    // Whether the posting of a document is to be made or finished, by its
+    // postings alone: P (0 without a posting) falls short of its total in
+    // the direction of its sign (unposted, reversed, or posted in part); no
+    // row for one posted whole or beyond, nor for a total of 0.
+    db::Statement getNaZauctovanieFaktury(qint64 id) const;
+    db::Statement getNaZauctovaniePokladne(qint64 id) const;
+    // Unpaid invoices of books 50 to 53 (advance invoices included): what is
+    // paid on them (zaplateneNaFakture) comes to 0.00, no entry paying them
+    // or their payments reversed. Ordered by the year of DatumZaknihovania,
     // CUD, Cislo.
     db::Statement getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka() const;
     // Partly or excessively paid invoices (neither cancelled nor advance):
-    // at least one payment or offset, and the paid amount U (as
+    // at least one payment or offset, U not 0.00, and the paid amount U (as
     // otvorenaFakturaPodmienka counts it; Ciastka = U, signed) leaves the
     // invoice open or paid in excess by that rule. Issued, then received;
     // not ordered.
@@ -98,6 +110,14 @@ public:
     // (an attached year), the main one by default.
     static QString zauctujeDoklad(const QString& zaznam, const QString& kniha, const QString& id, bool dal,
                                   bool faktura, const QString& schema = QString());
+    // What the postings of the document of book kniha and ID id (SQL
+    // expressions) hold, by that rule: a sub-select of their amounts, each
+    // rounded to the cent, 0 without one (its entries under the alias
+    // "uzd").
+    static QString zauctovanaSuma(const QString& kniha, const QString& id, bool dal, bool faktura,
+                                  const QString& schema = QString());
+    // The document is unposted: its postings add up to nothing in cents.
+    static QString nezauctovanyDoklad(const QString& kniha, const QString& id, bool dal, bool faktura);
     // Its second half: the entry under alias zaznam, naming an invoice on
     // its posting side (the credit side for dal), does not pay it there.
     static QString nieJeUhradou(const QString& zaznam, bool dal, const QString& schema = QString());
@@ -114,16 +134,22 @@ public:
     //    53) when its other side names any book: with the entry's amount;
     //  - on the invoice's posting side when its other side names a document
     //    of the invoice's kind (an offset of an invoice and its credit note)
-    //    or is a cash or bank account (a refund of an overpayment, a credit
-    //    note paid out): with the entry's amount taken negative, the way the
-    //    same money booked on the paying side counts.
+    //    or is an account the document is settled through rather than
+    //    booked to (uhradovyUcet: money sent back, an overpayment re-booked
+    //    to another settlement account, an advance's settlement undone):
+    //    with the entry's amount taken negative, the way the same money
+    //    booked on the paying side counts.
     // Each amount rounded to the cent. The other side's account is read from
     // the chart of accounts of the schema given (an attached year "stary"),
     // the main one by default.
     //
-    // Whether the chart account with the ID uctId (an SQL expression) is a
-    // cash or bank account: synthetic account 21x, 22x or 261.
-    static QString penaznyUcet(const QString& uctId, const QString& schema = QString());
+    // Whether the chart account with the ID uctId (an SQL expression) is one
+    // an invoice is settled through: a synthetic account of classes 2, 3 or
+    // 4 (money, settlements, advances, loans, equity) other than 25x, 34x
+    // and 38x. Every other account (classes 0, 1, 5 to 9, stock and
+    // securities 25x, taxes 34x, accruals 38x) and a missing one is one a
+    // document is booked to: an entry against it posts.
+    static QString uhradovyUcet(const QString& uctId, const QString& schema = QString());
     // The entry under alias zaznam pays the invoice it names on its posting
     // side, the credit side for dal (an offset or a refund).
     static QString platiNaVlastnejStrane(const QString& zaznam, bool dal, const QString& schema = QString());

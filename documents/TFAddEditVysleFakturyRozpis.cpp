@@ -1275,17 +1275,17 @@ bool TFAddEditVysleFakturyRozpis::ulozitUdaje()
                                              CSQLCommand::instance().getNezhodneZauctovanieFaktury(idknihFaktur));
         },
         location("ulozitUdaje"));
-    if (stateInsert) {
-        // A document posted whole is never handed to the journal again; one
-        // posted in part is, for what it lacks.
-        guarded(
-            [this, zauctovany] {
-                if (!zauctovany || uctkniha::nedozauctovany(connection(), true, idknihFaktur))
-                    uctovanieVystavenaFaktura();
-            },
-            location("uctovanieVystavenaFaktura"));
+    // A document posted whole is never handed to the journal again; a new
+    // one is, and one posted in part (or reversed) is, for what it lacks,
+    // whichever way it was opened.
+    guarded(
+        [this, zauctovany] {
+            if ((stateInsert && !zauctovany) || uctkniha::nedozauctovany(connection(), true, idknihFaktur))
+                uctovanieVystavenaFaktura();
+        },
+        location("uctovanieVystavenaFaktura"));
+    if (stateInsert)
         guarded([this] { ulozitVystavilDoIni(); }, location("setVystavilPriezvikoMenoVystavilTelefonToIniFile"));
-    }
     if (newData)
         guarded([this] { tlacit(); }, location("tlacit"));
     return true;

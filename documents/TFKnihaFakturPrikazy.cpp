@@ -354,10 +354,9 @@ void TFKnihaFaktur::vymazat()
 
 bool TFKnihaFaktur::mozeZauctovat() const
 {
-    // Unposted, or posted in part: asked of the row at hand only.
-    return hasRows()
-        && (text("DatumZauct").isEmpty()
-            || uctkniha::nedozauctovany(connection(), true, currentValue(QStringLiteral("ID")).toLongLong()));
+    // Unposted (reversed too, whatever its posting date), or posted in
+    // part: judged by its postings, asked of the row at hand only.
+    return hasRows() && uctkniha::naZauctovanie(connection(), true, currentValue(QStringLiteral("ID")).toLongLong());
 }
 
 void TFKnihaFaktur::zauctovat()

@@ -494,10 +494,9 @@ void TFPokladna::vymazat()
 
 bool TFPokladna::mozeZauctovat() const
 {
-    // Unposted, or posted in part: asked of the row at hand only.
-    return hasRows()
-        && (text("DatumZauct").isEmpty()
-            || uctkniha::nedozauctovany(connection(), false, currentValue(QStringLiteral("ID")).toLongLong()));
+    // Unposted (reversed too, whatever its posting date), or posted in
+    // part: judged by its postings, asked of the row at hand only.
+    return hasRows() && uctkniha::naZauctovanie(connection(), false, currentValue(QStringLiteral("ID")).toLongLong());
 }
 
 void TFPokladna::zauctovat()

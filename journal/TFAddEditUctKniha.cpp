@@ -1371,8 +1371,8 @@ std::optional<double> TFAddEditUctKniha::navrhZauctovania(const Strana& s, doubl
     // base still lacks by its other postings, wherever they stand; against
     // the VAT account of that side it is a VAT line, and what that line lacks.
     const Strana ina = strana(s.strana == uctkniha::Strana::MaDat ? uctkniha::Strana::Dal : uctkniha::Strana::MaDat);
-    // The other side's account as it shows: against a cash or bank account
-    // the entry refunds the invoice instead.
+    // The other side's account as it shows: against money or another
+    // settlement account the entry pays the invoice back instead.
     const int inyUcet = uctkniha::idUctu(connection(), ina.SU->text(), ina.AU->text()).value_or(*ina.uctOsnFK);
     const auto zaklad = uctkniha::zakladNaZauctovanie(connection(), globalCezForm, s.strana, *s.faktKnih, *s.doklad,
                                                       *ina.faktKnih, inyUcet, ciastka, globalId);
@@ -1889,7 +1889,10 @@ bool TFAddEditUctKniha::ulozitUdaje()
         QList<uctkniha::DanovyRiadok> riadky;
     };
     QList<DokladSRiadkami> ineDoklady;
-    if (!viac_ && !bez && dokladId_ <= 0 && globalId == -1) {
+    // An edited entry writes none: whose base it completes is named after
+    // the save, with what the document still lacks.
+    QList<DokladSRiadkami> upraveneDoklady;
+    if (!viac_ && !bez && (globalId != -1 || dokladId_ <= 0)) {
         const QVariantMap stlpce{{QStringLiteral("Dennik_FK"), DennikFK.toInt()},
                                  {QStringLiteral("Cislo"), cislo.toLongLong()},
                                  {QStringLiteral("Uct_UctOsn_FK"), Uct_UctOsnFK},
@@ -1906,6 +1909,13 @@ bool TFAddEditUctKniha::ulozitUdaje()
             const auto hodnoty = uctkniha::danovyDokladZRoka(connection(), z.kniha, z.dokladId);
             if (!hodnoty)
                 continue;
+            if (globalId != -1) {
+                // Amounts alone: the notice names the lines, it writes none.
+                const auto r = uctkniha::danoveRiadkyDokladu(z.kniha, *hodnoty, uctkniha::danoveUcty());
+                if (!r.isEmpty())
+                    upraveneDoklady << DokladSRiadkami{z, hodnoty->zaklad, r};
+                continue;
+            }
             const auto r = danoveRiadky(z.kniha, *hodnoty);
             if (!r)
                 return false;
@@ -1957,9 +1967,20 @@ bool TFAddEditUctKniha::ulozitUdaje()
     // base writes no entry of 0.00: only the VAT lines it still lacks.
     const bool bezZaznamu = firstInsertDanUcty && dokladId_ > 0 && CService::centy(suma) == 0;
     QList<uctkniha::Zauctovanie> prekrocene;
+    QList<QPair<const DokladSRiadkami*, QList<uctkniha::DanovyRiadok>>> nedokoncene;
+    // Whether the document's postings reach its base.
+    const auto zakladDokladu = [](db::Connection& conn, const DokladSRiadkami& d) {
+        const uctkniha::ZauctovanieDokladu z = uctkniha::zauctovanieDokladu(
+            conn, d.doklad.kniha, d.doklad.dokladId, d.doklad.dal, uctkniha::danoveUcty());
+        return std::make_pair(uctkniha::zakladZauctovany(double(z.zaklad) / 100.0, d.zaklad), z);
+    };
     // The entry, the accounts made for its lines and the lines: all or nothing.
     const bool zapisane = zapisatSPreplatkami([&](db::Connection& conn, const OverenieUhrad& overit) {
         prekrocene.clear();
+        nedokoncene.clear();
+        QList<bool> uplnyPred;
+        for (const DokladSRiadkami& d : std::as_const(upraveneDoklady))
+            uplnyPred << zakladDokladu(conn, d).first;
         if (!bez)
             if (auto p = uctkniha::uhradaDokladu(conn, platba)) {
                 // Asked only where this save raises what the document is paid.
@@ -1986,12 +2007,25 @@ bool TFAddEditUctKniha::ulozitUdaje()
             zapisatRiadky(conn, d->doklad.kniha, d->doklad.dokladId, chybajuce);
         prekrocene = uctkniha::prekroceneDoklady(pred,
                                                  uctkniha::zauctovanieDokladov(conn, kniha, doklad, prKniha, prDoklad));
+        for (qsizetype i = 0; i < upraveneDoklady.size(); ++i) {
+            const auto [uplny, z] = zakladDokladu(conn, upraveneDoklady.at(i));
+            if (uplnyPred.at(i) || !uplny)
+                continue;
+            const QList<uctkniha::DanovyRiadok> chybajuce =
+                uctkniha::chybajuceDanoveRiadky(upraveneDoklady.at(i).riadky, z);
+            if (!chybajuce.isEmpty())
+                nedokoncene << qMakePair(&upraveneDoklady.at(i), chybajuce);
+        }
     });
     if (!zapisane)
         return false;
-    // Saved: a document this save posted beyond its total is named.
+    // Saved: a document this save posted beyond its total is named, and one
+    // whose base it completed without its VAT lines.
     for (const uctkniha::Zauctovanie& z : std::as_const(prekrocene))
         ui::MessageService::instance().warning(this, windowTitle(), uctkniha::textPrekrocenia(connection(), z));
+    for (const auto& [d, chybajuce] : std::as_const(nedokoncene))
+        ui::MessageService::instance().warning(this, windowTitle(),
+                                               uctkniha::textChybajucejDph(connection(), d->doklad, chybajuce));
 
     // Written: only now does the posting count.
     gv.setGlobalZauctovZakladDane(zaklad);

@@ -618,7 +618,7 @@ void TFUctKniha::BitBtn_EditClick()
         if (!ui::FormOpeners::instance().has(kMultiEdit))
             return;
         const QString zoznam = globIdListString;
-        QList<UdajeZaznamu> pred;
+        QList<uctkniha::ZaznamDokladov> pred;
         guarded([&] { pred = udajeZaznamov(ids); }, location("BitBtn_EditClick"));
         ui::FormOpeners::instance().open(kMultiEdit, this, {zoznam});
         updateAdsTableUctDennikMulti(zoznam);
@@ -631,7 +631,7 @@ void TFUctKniha::BitBtn_EditClick()
     if (!hasRows())
         return;
     const qint64 id = currentValue(QStringLiteral("ID")).toLongLong();
-    QList<UdajeZaznamu> pred;
+    QList<uctkniha::ZaznamDokladov> pred;
     guarded([&] { pred = udajeZaznamov({id}); }, location("BitBtn_EditClick"));
     otvoritEditor(false);
     updateAdsTableUctDennik(id);

@@ -1,5 +1,6 @@
 #pragma once
 #include "ListForm.h"
+#include "UctKnihaPravidla.h"
 
 #include <QDate>
 #include <QList>
@@ -153,18 +154,10 @@ private:
     void poZmene(QPushButton* fokus);
 
     // ---- posting a document ----------------------------------------------------------
-    // The values of a changed entry that its documents' posting dates need.
-    struct UdajeZaznamu {
-        qint64 ID = 0;
-        qint64 FaktKnih = 0;
-        qint64 Fakt_FK = 0;
-        qint64 Pr_FaktKnih = 0;
-        qint64 Pr_Fakt_FK = 0;
-    };
     // The columns poZmeneZaznamu reads, found once for all rows of a query.
     struct StlpceZaznamu {
         explicit StlpceZaznamu(const db::Query& zaznam);
-        int ID, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK;
+        int ID, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, Uct_UctOsn_FK, Pr_UctOsn_FK, CezKniha;
     };
     // What every fetched and every deleted entry goes through.
     void poZmeneZaznamu(db::Query& zaznam, bool vymazany);
@@ -172,20 +165,12 @@ private:
     // The documents the entries name as stored now, read before an editor
     // changes them; after the change poZmeneDokladov gives each of them
     // the posting date its postings leave it.
-    QList<UdajeZaznamu> udajeZaznamov(const QList<qint64>& ids);
-    void poZmeneDokladov(const QList<UdajeZaznamu>& pred);
-    // The posting date of each document the entry names on the side it is
-    // posted on (SQLJournalCommands::datumZauctDokladu), the entry z.ID
-    // being the one saved or deleted.
-    void updateDatumZauct(const UdajeZaznamu& z);
-    // The sides of an entry that name a document: its book, its ID, and
-    // whether it is the credit side.
-    struct StranaZaznamu {
-        qint64 kniha;
-        qint64 doklad;
-        bool dal;
-    };
-    static std::array<StranaZaznamu, 2> stranyZaznamu(const UdajeZaznamu& z);
+    QList<uctkniha::ZaznamDokladov> udajeZaznamov(const QList<qint64>& ids);
+    void poZmeneDokladov(const QList<uctkniha::ZaznamDokladov>& pred);
+    // The posting date of each document the entry posts
+    // (uctkniha::dokladyZaznamu, SQLJournalCommands::datumZauctDokladu), the
+    // entry z.id being the one saved or deleted.
+    void updateDatumZauct(const uctkniha::ZaznamDokladov& z);
     void zauctovat();
     // From what the document's postings hold: the base posted
     // (CGlobalVar::setGlobalZauctovZakladDane, never beyond the document's

@@ -367,7 +367,32 @@ TFUctKniha::StlpceZaznamu::StlpceZaznamu(const db::Query& zaznam)
     Fakt_FK = stlpec("Fakt_FK");
     Pr_FaktKnih = stlpec("Pr_FaktKnih");
     Pr_Fakt_FK = stlpec("Pr_Fakt_FK");
+    Uct_UctOsn_FK = stlpec("Uct_UctOsn_FK");
+    Pr_UctOsn_FK = stlpec("Pr_UctOsn_FK");
+    CezKniha = stlpec("CezKniha");
 }
+
+namespace {
+
+// An entry's documents and accounts, from a row with these columns.
+uctkniha::ZaznamDokladov zaznamDokladov(const db::Query& q, int id, int faktKnih, int fakt, int prFaktKnih,
+                                        int prFakt, int uct, int prUct, int cezKniha)
+{
+    const auto cislo = [&q](int stlpec) -> qint64 { return q.isNull(stlpec) ? 0 : q.asInt64(stlpec); };
+    uctkniha::ZaznamDokladov z;
+    z.id = cislo(id);
+    z.faktKnih = int(cislo(faktKnih));
+    z.faktId = cislo(fakt);
+    z.prFaktKnih = int(cislo(prFaktKnih));
+    z.prFaktId = cislo(prFakt);
+    z.uctId = int(cislo(uct));
+    z.prUctId = int(cislo(prUct));
+    if (!q.isNull(cezKniha))
+        z.cezKniha = q.asInt(cezKniha);
+    return z;
+}
+
+} // namespace
 
 void TFUctKniha::poZmeneZaznamu(db::Query& zaznam, bool vymazany)
 {
@@ -376,71 +401,56 @@ void TFUctKniha::poZmeneZaznamu(db::Query& zaznam, bool vymazany)
 
 void TFUctKniha::poZmeneZaznamu(db::Query& zaznam, const StlpceZaznamu& s, bool vymazany)
 {
-    const auto cislo = [&zaznam](int stlpec) -> qint64 { return zaznam.isNull(stlpec) ? 0 : zaznam.asInt64(stlpec); };
-    UdajeZaznamu z;
-    z.ID = cislo(s.ID);
-    z.FaktKnih = cislo(s.FaktKnih);
-    z.Fakt_FK = cislo(s.Fakt_FK);
-    z.Pr_FaktKnih = cislo(s.Pr_FaktKnih);
-    z.Pr_Fakt_FK = cislo(s.Pr_Fakt_FK);
-
     // A document is posted by the entries that post it in whatever journal,
     // so its posting date, which the VAT return reads, follows them too.
-    updateDatumZauct(z);
+    updateDatumZauct(zaznamDokladov(zaznam, s.ID, s.FaktKnih, s.Fakt_FK, s.Pr_FaktKnih, s.Pr_Fakt_FK, s.Uct_UctOsn_FK,
+                                    s.Pr_UctOsn_FK, s.CezKniha));
     if (zmenaZaznamu_)
         zmenaZaznamu_(zaznam, vymazany);
 }
 
-QList<TFUctKniha::UdajeZaznamu> TFUctKniha::udajeZaznamov(const QList<qint64>& ids)
+QList<uctkniha::ZaznamDokladov> TFUctKniha::udajeZaznamov(const QList<qint64>& ids)
 {
-    QList<UdajeZaznamu> out;
+    QList<uctkniha::ZaznamDokladov> out;
     if (ids.isEmpty())
         return out;
-    db::Statement st{QStringLiteral("SELECT ID, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK FROM tbUctovDennik"
-                                    " WHERE ID IN (%1)"),
+    db::Statement st{QStringLiteral("SELECT ID, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, Uct_UctOsn_FK,"
+                                    " Pr_UctOsn_FK, CezKniha FROM tbUctovDennik WHERE ID IN (%1)"),
                      {}, {}};
     st.sql = st.sql.arg(db::idPlaceholders(ids, st.positional));
     db::Query q = sqlcmd::openQuery(connection(), st);
-    const auto cislo = [&q](int stlpec) -> qint64 { return q.isNull(stlpec) ? 0 : q.asInt64(stlpec); };
     while (q.next())
-        out << UdajeZaznamu{cislo(0), cislo(1), cislo(2), cislo(3), cislo(4)};
+        out << zaznamDokladov(q, 0, 1, 2, 3, 4, 5, 6, 7);
     return out;
 }
 
-void TFUctKniha::poZmeneDokladov(const QList<UdajeZaznamu>& pred)
+void TFUctKniha::poZmeneDokladov(const QList<uctkniha::ZaznamDokladov>& pred)
 {
     // An entry changed to name another document, or none, leaves the one it
     // named: that document's postings are what is left of them.
     guarded(
         [&] {
-            for (const UdajeZaznamu& z : pred)
+            for (const uctkniha::ZaznamDokladov& z : pred)
                 updateDatumZauct(z);
         },
         location("poZmeneDokladov"));
 }
 
-std::array<TFUctKniha::StranaZaznamu, 2> TFUctKniha::stranyZaznamu(const UdajeZaznamu& z)
+void TFUctKniha::updateDatumZauct(const uctkniha::ZaznamDokladov& z)
 {
-    return {StranaZaznamu{z.FaktKnih, z.Fakt_FK, false}, StranaZaznamu{z.Pr_FaktKnih, z.Pr_Fakt_FK, true}};
-}
-
-void TFUctKniha::updateDatumZauct(const UdajeZaznamu& z)
-{
-    // The statement leaves alone a document that the side does not post (an
-    // invoice or a cash document named on the side it is paid on).
-    for (const StranaZaznamu& s : stranyZaznamu(z)) {
-        if (s.doklad <= 0)
-            continue;
-        const char* metoda = nullptr;
-        if (jeKnihaFaktur(s.kniha))
-            metoda = "updateDatumZauctInKnihaFaktur";
-        else if (jePokladna(s.kniha))
-            metoda = "updatePriEditDatumZauctInPokladna";
-        else
-            continue;
+    // Only the documents the entry posts: a payment's are left alone.
+    QList<uctkniha::DokladZaznamu> doklady;
+    try {
+        doklady = uctkniha::dokladyZaznamu(connection(), z);
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("updateDatumZauct"));
+    }
+    for (const uctkniha::DokladZaznamu& d : doklady) {
+        const char* metoda =
+            jeKnihaFaktur(d.kniha) ? "updateDatumZauctInKnihaFaktur" : "updatePriEditDatumZauctInPokladna";
         try {
             TDM_AdsConn::instance().adsConnExecute2(
-                CSQLCommand::instance().getUpdateDatumZauctDokladu(s.kniha, s.doklad, s.dal, z.ID));
+                CSQLCommand::instance().getUpdateDatumZauctDokladu(d.kniha, d.doklad, d.dal, z.id));
         } catch (const std::exception& e) {
             rethrowWrapped(e, location(metoda));
         }

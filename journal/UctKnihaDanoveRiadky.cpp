@@ -372,6 +372,13 @@ bool nedozauctovany(db::Connection& conn, bool faktura, qint64 doklad)
                 .isNull();
 }
 
+bool naZauctovanie(db::Connection& conn, bool faktura, qint64 doklad)
+{
+    const CSQLCommand& sql = CSQLCommand::instance();
+    return !sqlcmd::scalar(conn, faktura ? sql.getNaZauctovanieFaktury(doklad) : sql.getNaZauctovaniePokladne(doklad))
+                .isNull();
+}
+
 QString cisloDokladuVDenniku(db::Connection& conn, int kniha, qint64 doklad)
 {
     db::Query q(conn, QStringLiteral("SELECT %1").arg(cisloVDenniku(jeKnihaPrijatych(kniha) || jeKnihaVystavenych(kniha))));

@@ -184,6 +184,10 @@ QString cisloDokladuVDenniku(db::Connection& conn, int kniha, qint64 doklad);
 // postings falls short of its total, so that the posting of what it lacks
 // is offered (SQLUzavierkaCommands::getNedozauctovanaFaktura, ...Pokladna).
 bool nedozauctovany(db::Connection& conn, bool faktura, qint64 doklad);
+// Whether its posting is to be made or finished, by its postings alone:
+// unposted (its postings add up to nothing, reversed ones too) or posted
+// short of its total (SQLUzavierkaCommands::getNaZauctovanieFaktury, ...).
+bool naZauctovanie(db::Connection& conn, bool faktura, qint64 doklad);
 
 // Of the lines a document calls for, what it still lacks by what is posted
 // (z): each line's amount less what lines of its kind hold (the

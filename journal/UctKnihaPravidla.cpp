@@ -821,19 +821,42 @@ QList<Zauctovanie> prekroceneDoklady(const QList<Zauctovanie>& pred, const QList
     return out;
 }
 
+namespace {
+
+// A document of a posting as a message begins: an invoice by its book,
+// number and symbol, a cash document by its desk and number.
+QString menoZauctovania(db::Connection& conn, const Zauctovanie& z)
+{
+    if (jeKnihaFaktur(z.kniha))
+        return menoDokladu(conn, z.dokladId);
+    db::Query q(conn, QStringLiteral("SELECT zp.Znak, p.Cislo FROM tbPokladna p"
+                                     " LEFT JOIN tbZoznamPokladna zp ON zp.Cislo = p.DennikCislo WHERE p.ID = ?"));
+    q.bind(0, z.dokladId);
+    return q.next() ? q.asString(0).trimmed() + QStringLiteral(" č. ") + q.asString(1) + QStringLiteral(": ")
+                    : QString();
+}
+
+} // namespace
+
+QString textChybajucejDph(db::Connection& conn, const Zauctovanie& z, const QList<DanovyRiadok>& chybajuce)
+{
+    QStringList riadky;
+    for (const DanovyRiadok& r : chybajuce) {
+        const char* druh = r.rezim == Odpocet           ? "odpočet"
+                           : r.rezim == Zahranicna      ? "samozdanenie"
+                           : r.rezim == PrenesenaDan    ? "prenesená daňová povinnosť"
+                                                        : "DPH";
+        riadky << QString::fromUtf8(druh) + QLatin1Char(' ') + dvaDesatinne(r.ciastka);
+    }
+    return menoZauctovania(conn, z)
+           + QStringLiteral("Záznam je uložený a doplnil základ dokladu, opravený záznam však riadky DPH nezapisuje."
+                            " Dokladu chýba: %1. Dokončite ho príkazom „Zaúčtovať“ (Z) v jeho zozname.")
+                 .arg(riadky.join(QStringLiteral(", ")));
+}
+
 QString textPrekrocenia(db::Connection& conn, const Zauctovanie& z)
 {
-    QString doklad;
-    if (jeKnihaFaktur(z.kniha)) {
-        doklad = menoDokladu(conn, z.dokladId);
-    } else {
-        db::Query q(conn, QStringLiteral("SELECT zp.Znak, p.Cislo FROM tbPokladna p"
-                                         " LEFT JOIN tbZoznamPokladna zp ON zp.Cislo = p.DennikCislo WHERE p.ID = ?"));
-        q.bind(0, z.dokladId);
-        if (q.next())
-            doklad = q.asString(0).trimmed() + QStringLiteral(" č. ") + q.asString(1) + QStringLiteral(": ");
-    }
-    return doklad + err(65) + QStringLiteral("Suma dokladu: ") + dvaDesatinne(z.suma) + QStringLiteral(" Zaúčtované: ")
+    return menoZauctovania(conn, z) + err(65) + QStringLiteral("Suma dokladu: ") + dvaDesatinne(z.suma) + QStringLiteral(" Zaúčtované: ")
            + dvaDesatinne(z.zauctovane)
            + QStringLiteral("!! Záznam je uložený, doklad je však zaúčtovaný nad svoju sumu:"
                             " opravte jeho zápisy v účtovnom denníku.");
@@ -852,6 +875,37 @@ bool platiNaVlastnejStrane(db::Connection& conn, int cezKniha, Strana strana, in
                           {QStringLiteral(":k"), inaKniha},
                           {QStringLiteral(":u"), inyUcetId}});
     return q.next() && q.asInt(0) != 0;
+}
+
+QList<DokladZaznamu> dokladyZaznamu(db::Connection& conn, const ZaznamDokladov& z)
+{
+    const auto pokladne = CGlobalVar::instance().getPokladnaCislo();
+    const struct {
+        int kniha;
+        qint64 doklad;
+        bool dal;
+        int inaKniha;
+        int inyUcet;
+    } strany[] = {{z.faktKnih, z.faktId, false, z.prFaktKnih, z.prUctId},
+                  {z.prFaktKnih, z.prFaktId, true, z.faktKnih, z.uctId}};
+    QList<DokladZaznamu> out;
+    for (const auto& s : strany) {
+        if (s.doklad <= 0)
+            continue;
+        if (jeKnihaFaktur(s.kniha)) {
+            // Named on the side it is paid on, or paid back on its own side.
+            if (s.dal != (s.kniha == 50 || s.kniha == 52))
+                continue;
+            if (z.cezKniha && !jeKnihaFaktur(*z.cezKniha)
+                && platiNaVlastnejStrane(conn, *z.cezKniha, s.dal ? Strana::Dal : Strana::MaDat, s.inaKniha,
+                                         s.inyUcet))
+                continue;
+        } else if (s.kniha < pokladne[0] || s.kniha > pokladne[1]) {
+            continue;
+        }
+        out << DokladZaznamu{s.kniha, s.doklad, s.dal};
+    }
+    return out;
 }
 
 std::optional<double> zakladNaZauctovanie(db::Connection& conn, int cezKniha, Strana strana, int kniha,

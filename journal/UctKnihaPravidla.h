@@ -1,4 +1,6 @@
 #pragma once
+#include "UctKnihaDanoveRiadky.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -310,11 +312,47 @@ QList<Zauctovanie> prekroceneDoklady(const QList<Zauctovanie>& pred, const QList
 // Zaúčtované: 160.00!!" and what to do.
 QString textPrekrocenia(db::Connection& conn, const Zauctovanie& z);
 
+// The notice after a save of an edited entry that completed a document's
+// base: an edited entry writes no VAT line, so the document is named
+// ("FaV č. 2024001, Var. symbol 0000000123: ", a cash document by its desk
+// and number) with the lines it still lacks ("DPH 46.00", "odpočet …",
+// "samozdanenie …", "prenesená daňová povinnosť …") and how to finish it:
+// "Zaúčtovať" (Z) of its list.
+QString textChybajucejDph(db::Connection& conn, const Zauctovanie& z, const QList<DanovyRiadok>& chybajuce);
+
 // Whether an entry made through book cezKniha that names an invoice on its
 // posting side (strana), with the book inaKniha and the account inyUcetId
 // on its other side, pays it there instead of posting it (an offset, a
 // refund): SQLUzavierkaCommands::platiNaVlastnejStrane.
 bool platiNaVlastnejStrane(db::Connection& conn, int cezKniha, Strana strana, int inaKniha, int inyUcetId);
+// ---- the posting date ------------------------------------------------------------------
+
+// An entry's documents and accounts, as stored (or as they were before a
+// change): what decides which documents it posts.
+struct ZaznamDokladov {
+    qint64 id = 0;
+    std::optional<int> cezKniha; // none: made through no book known (NULL)
+    int faktKnih = 0;
+    qint64 faktId = 0;
+    int prFaktKnih = 0;
+    qint64 prFaktId = 0;
+    int uctId = 0, prUctId = 0;
+};
+// A document the posting date of which an entry may move: book, ID, and
+// whether it is named on the credit side.
+struct DokladZaznamu {
+    int kniha = 0;
+    qint64 doklad = 0;
+    bool dal = false;
+};
+// The documents the entry posts by the one rule
+// (SQLUzavierkaCommands::zauctujeDoklad): an invoice of books 50 to 53
+// named on the side its book posts it on that the entry does not pay there
+// (platiNaVlastnejStrane), and a cash document of a desk (31 to 40) named on
+// either side (its kind decides in the statement). A payment names none of
+// them: its documents' posting dates are left alone without a statement.
+QList<DokladZaznamu> dokladyZaznamu(db::Connection& conn, const ZaznamDokladov& z);
+
 // What a posting of an invoice proposes for its base: the invoice's base
 // less what its postings hold of it (UctKnihaDanoveRiadky's
 // zauctovanieDokladu, the entry edited, bezZaznamu, left out), never below

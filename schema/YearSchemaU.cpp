@@ -571,8 +571,8 @@ void addTableTriggers(QStringList& out, const TableDef& table)
                               "OR NEW.Ciastka IS NOT OLD.Ciastka OR NEW.Uct_UctOsn_FK IS NOT OLD.Uct_UctOsn_FK "
                               "OR NEW.Pr_UctOsn_FK IS NOT OLD.Pr_UctOsn_FK BEGIN %2%3 END")
                    .arg(triggerName(t, "obrat_upd"), turnoverRemove("OLD"), turnoverAdd("NEW"));
-        // The accounts too: a cash or bank account on the other side makes
-        // an entry on an invoice's posting side a refund.
+        // The accounts too: money or a settlement account on the other side
+        // makes an entry on an invoice's posting side pay it back.
         out << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF Ciastka, CezKniha, FaktKnih, Fakt_FK, "
                               "Pr_FaktKnih, Pr_Fakt_FK, Uct_UctOsn_FK, Pr_UctOsn_FK ON tbUctovDennik FOR EACH ROW WHEN "
                               "NEW.Ciastka IS NOT OLD.Ciastka OR NEW.CezKniha IS NOT OLD.CezKniha "
@@ -603,9 +603,9 @@ QString amountText(const QString& expression)
 //    its postings hold (SQLUzavierkaCommands::zauctujeDoklad, whatever the
 //    journal; issued documents are posted on the debit side, in MaDat;
 //    received ones on the credit side, in Dal), CUD its book number, Datum the date of
-//    its last payment (NULL while unpaid, so the readers fall back on
-//    DatumSplat) and DniPoSpl the days from the due date to that payment
-//    or to today;
+//    its last payment (NULL while unpaid, its payments coming to 0.00, so
+//    the readers fall back on DatumSplat) and DniPoSpl the days from the
+//    due date to that payment or to today;
 //  - in ...Uhrada one row per payment entry, counted by the same rule as
 //    Uhrada (SQLUzavierkaCommands::uhradaZaznamu: a refund or an offset
 //    named on the document's posting side negative), with CUD the paying
@@ -645,7 +645,8 @@ QStringList saldoViews(const char* nameZauct, const char* nameUhrada, bool vysta
             "WITH platby AS (%2), "
             "zauct AS (SELECT u.%3 AS Kniha, u.%4 AS FaktID, total(u.Ciastka) AS Suma, MIN(u.Cislo) AS Cislo "
             "FROM tbUctovDennik u WHERE u.%3 IN (%5) AND %8 GROUP BY u.%3, u.%4), "
-            "posledna AS (SELECT Kniha, FaktID, MAX(Datum) AS Datum FROM platby GROUP BY Kniha, FaktID) "
+            "posledna AS (SELECT Kniha, FaktID, iif(abs(total(Ciastka)) > 0.005, MAX(Datum), NULL) AS Datum "
+            "FROM platby GROUP BY Kniha, FaktID) "
             "SELECT kf.ID AS faktID, zkf.Znak AS CUK, kf.DennikCislo AS CUD, kf.Cislo AS Cislo, "
             "kf.VarSymb AS VarSymb, kf.DatumSplat AS DatumSplat, "
             "CAST(julianday(coalesce(p.Datum, date('now','localtime'))) - julianday(kf.DatumSplat) AS INTEGER) "
@@ -1199,13 +1200,17 @@ bool doplnitDatumyZauct(db::Connection& conn, QList<DanyDatumZauct>* dane)
         const QString vPriznani = d.faktura
             ? QStringLiteral("coalesce(d.Storno, 0) = 0 AND coalesce(d.Zalohova, 0) = 0 AND coalesce(d.OldYear, 0) = 0")
             : QStringLiteral("1");
+        // Only a document its postings post: one they add up to nothing in
+        // was reversed (or never posted) and is in no return.
         return QStringLiteral("SELECT ID, Kniha, Cislo, VPriznani, Datum FROM (SELECT d.ID, %1 AS Kniha, d.Cislo, %2 AS VPriznani, %3 AS Datum"
-                              " FROM %4 d%5 WHERE d.DatumZauct IS NULL AND %6) WHERE Datum IS NOT NULL")
+                              " FROM %4 d%5 WHERE d.DatumZauct IS NULL AND %6 AND NOT %7) WHERE Datum IS NOT NULL")
             .arg(kniha, vPriznani,
                  SQLJournalCommands::datumZauctDokladu(QStringLiteral("d"), d.dal, d.faktura, QStringLiteral("NULL")),
                  QLatin1String(d.tabulka),
                  d.faktura ? QString() : QStringLiteral(" LEFT JOIN tbZoznamPokladna z ON z.Cislo = d.DennikCislo"),
-                 QLatin1String(d.podmienka));
+                 QLatin1String(d.podmienka),
+                 SQLUzavierkaCommands::nezauctovanyDoklad(QStringLiteral("d.DennikCislo"), QStringLiteral("d.ID"), d.dal,
+                                                          d.faktura));
     };
     struct Najdeny {
         const char* tabulka;

@@ -614,6 +614,85 @@ TEST_F(PrenosFakturTest, InvoiceBothYearsPayBeyondItsTotalIsNamed)
     }
 }
 
+// An invoice of 700.00 and its credit note, each paid 500.00 of it in the
+// closed year and carried; the next year reverses an offset of them that it
+// never made (-300.00 alone): the invoice is paid -300.00 more, the credit
+// note 300.00 the other way. Neither is paid beyond its total by both
+// years together, each counted with its sign.
+TEST_F(PrenosFakturTest, ANegativeEntryOfTheNextYearIsNoSecondPayment)
+{
+    invoice(140, 51, 700);
+    entry(51, 51, 700, 51, 140, 0, 0);
+    entry(2, 0, 500, 2, 0, 51, 140, 3, 2);
+    invoice(141, 53, -700);
+    entry(53, 53, -700, 53, 141, 0, 0);
+    entry(2, 0, -500, 2, 0, 53, 141, 3, 2);
+    ASSERT_TRUE(carry());
+    const qint64 fv = noveId(140), dv = noveId(141);
+    ASSERT_GT(fv, 0);
+    ASSERT_GT(dv, 0);
+    novy.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Popis, Uct_UctOsn_FK,"
+                             " Pr_UctOsn_FK, CezKniha, Ciastka, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, OldYear)"
+                             " VALUES (100, 61, 7, '2025-01-10', 'Storno zápočtu', 2, 2, 0, -300, 53, ?1, 51, ?2, 0)"),
+              {dv, fv});
+    QStringList ponechane, preplatene;
+    carry(&ponechane, &preplatene);
+    EXPECT_TRUE(preplatene.isEmpty()) << preplatene.join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(novy.cell(QStringLiteral("tbKnihFaktur"), fv, QStringLiteral("Uhrada")).toDouble(), 200);
+    EXPECT_DOUBLE_EQ(novy.cell(QStringLiteral("tbKnihFaktur"), dv, QStringLiteral("Uhrada")).toDouble(), -200);
+}
+
+// An account the two charts keep under one ID as different accounts: ID 5
+// is 379 in the closed year and revenue 604 in the next one, ID 6 the other
+// way round. What the closed year's entries post and pay is judged by the
+// closed year's chart: an invoice settled against 379 and one posted in part
+// against 604 and paid in full are both settled, and neither is carried;
+// one settled in part against 379 is carried with that payment, and the
+// next year counts it under its own ID of 379.
+TEST_F(PrenosFakturTest, TheClosedYearsEntriesAreJudgedByItsOwnChart)
+{
+    const auto ucet = [](testsupport::YearDb& y, int id, const char* su) {
+        y.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, ?, '000')"),
+               {id, QString::fromLatin1(su)});
+        y.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, Druh) VALUES (?, ?, 'Účet', 'A')"),
+               {id, id});
+    };
+    ucet(stary, 5, "379");
+    ucet(stary, 6, "604");
+    ucet(novy, 5, "604");
+    ucet(novy, 6, "379");
+    // Posted 100.00, then settled against 379 on its posting side.
+    invoice(150, 51, 100);
+    entry(51, 51, 100, 51, 150, 0, 0, 2, 4);
+    entry(2, 0, -100, 51, 150, 0, 0, 2, 5);
+    // Posted 80.00 through its book and 20.00 against revenue, paid 100.00.
+    invoice(151, 51, 100);
+    entry(51, 51, 80, 51, 151, 0, 0, 2, 4);
+    entry(2, 0, 20, 51, 151, 0, 0, 2, 6);
+    entry(2, 0, 100, 2, 0, 51, 151, 3, 2);
+    // Posted 200.00, 50.00 of it settled against 379: carried with its
+    // payment, which names 379 under the next year's ID of 379.
+    invoice(152, 51, 200);
+    entry(51, 51, 200, 51, 152, 0, 0, 2, 4);
+    entry(2, 0, -50, 51, 152, 0, 0, 2, 5);
+    for (const int id : {150, 151})
+        EXPECT_DOUBLE_EQ(stary.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = ?"), {id}).toDouble(),
+                         100)
+            << id;
+
+    carry();
+    EXPECT_FALSE(match("tbFaMatch").contains(150));
+    EXPECT_FALSE(match("tbFaMatch").contains(151));
+    const qint64 nova = noveId(152);
+    ASSERT_GT(nova, 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbKnihFaktur WHERE coalesce(OldYear, 0) = 1")), 1);
+    EXPECT_DOUBLE_EQ(novy.cell(QStringLiteral("tbKnihFaktur"), nova, QStringLiteral("Uhrada")).toDouble(), 50);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbUctovDennik WHERE Fakt_FK = ? AND Pr_UctOsn_FK = 6"
+                                   " AND coalesce(OldYear, 0) = 1"),
+                    {nova}),
+              1);
+}
+
 TEST_F(PrenosFakturTest, InvoiceTheUserDeletedIsNotCarriedAgainNorItsIdTaken)
 {
     scenario();

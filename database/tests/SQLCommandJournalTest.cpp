@@ -848,7 +848,7 @@ TEST_F(JournalSqlTest, UpdateOfSeveralCashDocumentsKeepsBookAndPartner)
 // The rule on its own: a received invoice (100.00) and a cash expense, each
 // with the entries given (date, amount; the last one is the one saved, or
 // none saved when deleted) and the date stored before.
-TEST_F(JournalSqlTest, APostingDateIsSetByTheFirstPostingAndKeptWhileThePostingsAddUp)
+TEST_F(JournalSqlTest, APostingDateIsSetByTheFirstPostingAndKeptWhileAnEntryPostsTheDocument)
 {
     struct Zapis {
         const char* datum;
@@ -864,10 +864,17 @@ TEST_F(JournalSqlTest, APostingDateIsSetByTheFirstPostingAndKeptWhileThePostings
         {"the first posting sets it", "", {{"2024-03-20", 100}}, true, "2024-03-20"},
         {"a later posting keeps it", "2024-02-10", {{"2024-02-10", 100}, {"2024-03-20", 30}}, true, "2024-02-10"},
         {"an only posting corrected moves it", "2024-03-05", {{"2024-03-20", 100}}, true, "2024-03-20"},
-        {"postings adding up to nothing clear it", "2024-03-05", {{"2024-03-05", 30}, {"2024-03-20", -30}}, true,
-         ""},
-        {"cleared, the next posting sets it", "", {{"2024-03-05", 30}, {"2024-03-05", -30}, {"2024-03-25", 100}},
+        {"postings adding up to nothing keep it", "2024-02-10", {{"2024-02-10", 100}, {"2024-03-20", -100}}, true,
+         "2024-02-10"},
+        {"a reversal and a new posting keep it", "2024-02-10",
+         {{"2024-02-10", 100}, {"2024-03-20", -100}, {"2024-03-21", 100}}, true, "2024-02-10"},
+        {"a new posting and then a reversal keep it", "2024-02-10",
+         {{"2024-02-10", 100}, {"2024-03-20", 100}, {"2024-03-21", -100}}, true, "2024-02-10"},
+        {"without a date, the next posting sets it", "", {{"2024-03-05", 30}, {"2024-03-05", -30}, {"2024-03-25", 100}},
          true, "2024-03-25"},
+        {"the last posting deleted clears it", "2024-03-05", {{"2024-03-05", 30}}, false, ""},
+        {"an entry of 0.00 left keeps it", "2024-03-05", {{"2024-03-05", 0}, {"2024-03-06", 30}}, false,
+         "2024-03-05"},
         {"an entry of 0.00 gives none", "", {{"2024-03-05", 100}, {"2024-03-20", 0}}, true, "2024-03-05"},
         {"after a delete, the first posting left", "", {{"2024-03-20", 60}, {"2024-03-15", 40}, {"2024-03-01", 50}},
          false, "2024-03-15"},

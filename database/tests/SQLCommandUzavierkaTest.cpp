@@ -11,6 +11,7 @@
 #include "YearDbFixture.h"
 
 #include <QDate>
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -48,6 +49,7 @@ struct Entry {
     int faktKnih = 0, faktFk = 0;
     int prFaktKnih = 0, prFaktFk = 0;
     int uct = 0, prUct = 0; // the accounts of the two sides; 0 none
+    const char* datum = "2024-03-06";
 };
 
 class ChecksFixture : public testsupport::YearDbTest {
@@ -77,9 +79,9 @@ protected:
         const auto ucet = [](int id) { return id ? QVariant(id) : QVariant(); };
         year.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, CezKniha, Ciastka, FaktKnih,"
                                  " Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, Uct_UctOsn_FK, Pr_UctOsn_FK, OldYear, UctNaMesiac_FK)"
-                                 " VALUES (?, ?, ?, '2024-03-06', ?, ?, ?, ?, ?, ?, ?, ?, 0, 3)"),
-                  {nextEntry, e.journal, nextEntry, e.through, e.ciastka, e.faktKnih, e.faktFk, e.prFaktKnih, e.prFaktFk,
-                   ucet(e.uct), ucet(e.prUct)});
+                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 3)"),
+                  {nextEntry, e.journal, nextEntry, QString::fromLatin1(e.datum), e.through, e.ciastka, e.faktKnih,
+                   e.faktFk, e.prFaktKnih, e.prFaktFk, ucet(e.uct), ucet(e.prUct)});
         ++nextEntry;
     }
 
@@ -165,6 +167,23 @@ protected:
         // A received invoice posted through its book on its paying side only.
         invoice({120, 50, 100});
         entry({50, 50, 100, 50, 120});
+        // Issued invoices posted: paid, then the payment reversed; posted,
+        // then the posting reversed and not posted again; an invoice and its
+        // credit note set off, then the offset reversed. Paid 0.00 is
+        // unpaid, posted 0.00 unposted.
+        invoice({121, 51, 100});
+        entry({51, 51, 100, 51, 121});
+        entry({2, 0, 100, 0, 0, 51, 121});
+        entry({2, 0, -100, 0, 0, 51, 121});
+        invoice({122, 51, 100});
+        entry({51, 51, 100, 51, 122});
+        entry({51, 51, -100, 51, 122});
+        invoice({123, 51, 700});
+        entry({51, 51, 700, 51, 123});
+        invoice({124, 53, -700});
+        entry({53, 53, -700, 53, 124});
+        entry({3, 0, 700, 53, 124, 51, 123});
+        entry({3, 0, -700, 53, 124, 51, 123});
 
         // Cash documents: a receipt posted on the wrong side, one posted
         // well, an expense of 30.00 posted with 20.00.
@@ -210,6 +229,10 @@ TEST_F(YearChecksTest, EachDocumentIsListedByTheChecksItsPostingsAndPaymentsCall
         {"FaP 118", "KU", "200.00", "journal 51 on the posting side posts it"},
         {"FaV 119", "UW", "", "named on its paying side through another invoice book: no payment"},
         {"FaP 120", "NUZ", "", "posted through its book on its paying side only"},
+        {"FaV 121", "U", "", "paid 100, the payment reversed"},
+        {"FaV 122", "NU", "", "posted 100, the posting reversed"},
+        {"FaV 123", "U", "", "set off 700, the offset reversed"},
+        {"DoV 124", "U", "", "the credit note of that offset"},
         {"P01 201", "NZ", "", "receipt posted on the credit side"},
         {"P01 202", "", "", "receipt posted"},
         {"P01 203", "CK", "20.00", "expense of 30 posted 20"},
@@ -258,13 +281,15 @@ TEST_F(YearChecksTest, ListsGiveTheirColumnsAndTheirOrder)
         const char* order; // empty: not ordered
     };
     const Case cases[] = {
-        {"unposted", sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur(), base, "P01 201, FaV 116, FaP 120, P01 204"},
+        {"unposted", sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur(), base,
+         "P01 201, FaV 116, FaP 120, FaV 122, P01 204"},
         {"partly posted", sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFaktur(), withAmounts, ""},
         {"partly posted, year progress", sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFakturFromKontrolaPriebehuRoka(),
          withAmounts, ""},
         // By year, then book mark, then number: 101 is of 2023.
         {"unpaid", sql.getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka(), base,
-         "FaP 101, DoV 104, FaP 102, FaP 103, FaP 115, FaP 117, FaP 118, FaP 120, FaV 114, FaV 116, FaV 119"},
+         "FaP 101, DoV 104, DoV 124, FaP 102, FaP 103, FaP 115, FaP 117, FaP 118, FaP 120, FaV 114, FaV 116,"
+         " FaV 119, FaV 121, FaV 122, FaV 123"},
         {"partly paid", sql.getCiastocneUhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka(), withAmounts, ""},
         {"overpaid", sql.getNadmerneUhradeneUdajeAllKnihaFaktur(), withAmounts, "FaV 111"},
         {"wrongly posted", sql.getZlezauctovaneUdajeFaPFaVDoPDoVPokladnaPrijemVydaj(), base, "P01 201, FaP 120"},
@@ -390,7 +415,19 @@ TEST_F(PostingSignTest, APostingOfTheOppositeSignIsNamed)
         SCOPED_TRACE(c.why);
         EXPECT_EQ(year.rows(sql.getNezhodneZauctovanieFaktury(c.doc.id)).size(), std::strchr(c.lists, 'K') ? 1 : 0);
         EXPECT_EQ(year.rows(sql.getNedozauctovanaFaktura(c.doc.id)).size(), std::strchr(c.lists, 'C') ? 1 : 0);
+        EXPECT_EQ(year.rows(sql.getNaZauctovanieFaktury(c.doc.id)).size(), std::strchr(c.lists, 'C') ? 1 : 0);
     }
+    // Unposted, or its postings reversed: its posting is to be made, though
+    // it has no posting (of more than nothing) to finish.
+    invoice({20, 51, 100});
+    invoice({21, 51, 100});
+    entry({51, 51, 100, 51, 21});
+    entry({51, 51, -100, 51, 21});
+    EXPECT_EQ(year.rows(sql.getNaZauctovanieFaktury(20)).size(), 1);
+    EXPECT_EQ(year.rows(sql.getNaZauctovanieFaktury(21)).size(), 1);
+    EXPECT_EQ(year.rows(sql.getNedozauctovanaFaktura(20)).size(), 0);
+    EXPECT_EQ(year.rows(sql.getNedozauctovanaFaktura(21)).size(), 1);
+    EXPECT_EQ(year.rows(sql.getNezhodneZauctovanieFaktury(21)).size(), 0);
 }
 
 // Whether one document's posting is to be finished is asked of the row at
@@ -399,7 +436,8 @@ TEST_F(PostingSignTest, APostingOfTheOppositeSignIsNamed)
 TEST_F(PostingSignTest, TheShortfallOfOneDocumentIsFoundThroughIndexes)
 {
     static const QRegularExpression scan(QStringLiteral("^SCAN (kf|pkl|uzd|tbKnihFaktur|tbPokladna|tbUctovDennik)( |$)"));
-    for (const db::Statement& st : {sql.getNedozauctovanaFaktura(1), sql.getNedozauctovanaPokladna(1)}) {
+    for (const db::Statement& st : {sql.getNedozauctovanaFaktura(1), sql.getNedozauctovanaPokladna(1),
+                                    sql.getNaZauctovanieFaktury(1), sql.getNaZauctovaniePokladne(1)}) {
         const QString text = testsupport::planText(testsupport::queryPlan(year.conn(), st));
         EXPECT_EQ(testsupport::slowPlanSteps(year.conn(), st, scan), QStringList()) << text.toStdString();
     }
@@ -600,6 +638,7 @@ TEST_F(PaymentSignTest, AnOffsetCountsByTheBalancesAndItsReversalUndoesIt)
     };
     const QSet<int> ciastocne = ids(sql.getCiastocneUhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka());
     const QSet<int> nadmerne = ids(sql.getNadmerneUhradeneUdajeAllKnihaFaktur());
+    const QSet<int> neuhradene = ids(sql.getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka());
     const QString u = SQLUzavierkaCommands::zaplateneNaFakture(QStringLiteral("f"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -612,10 +651,82 @@ TEST_F(PaymentSignTest, AnOffsetCountsByTheBalancesAndItsReversalUndoesIt)
                                  .toDouble(),
                              uhrada)
                 << id;
-            EXPECT_EQ(ciastocne.contains(id), c.owed != 0) << id;
+            // Paid 0.00 (the offset reversed) is unpaid, not paid in part.
+            EXPECT_EQ(ciastocne.contains(id), c.owed != 0 && uhrada != 0) << id;
+            EXPECT_EQ(neuhradene.contains(id), uhrada == 0) << id;
             EXPECT_FALSE(nadmerne.contains(id)) << id;
             EXPECT_EQ(prenasane.contains(id), c.owed != 0) << id << " carried over";
         }
+    }
+}
+
+// What the readers of the payments show, each with its sign: an invoice of
+// 700.00 and its credit note set off with -300.00 alone (the invoice paid
+// -300.00, the credit note 300.00 the other way), and an invoice whose
+// payment was reversed (paid 0.00: no payment date). The invoice grid (the
+// whole book, its last documents, the documents named), the invoice-book
+// listing and the partner statement.
+TEST_F(PaymentSignTest, EveryReaderShowsWhatIsPaidWithItsSignAndNoDateForNothing)
+{
+    year.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico) VALUES (1, 'Odberateľ', '12345678')"));
+    invoice({1, 51, 700});
+    invoice({2, 53, -700});
+    invoice({3, 51, 100});
+    year.exec(QStringLiteral("UPDATE tbKnihFaktur SET ObchPartn_FK = 1, DatumVystav = DatumZaknihovania"));
+    entry({51, 51, 700, 51, 1});
+    entry({53, 53, -700, 53, 2});
+    entry({51, 51, 100, 51, 3});
+    entry({61, 0, -300, 53, 2, 51, 1});
+    entry({2, 0, 100, 0, 0, 51, 3});
+    entry({2, 0, -100, 0, 0, 51, 3});
+    const struct {
+        int id;
+        const char* uhrada;
+    } cases[] = {{1, "-300.00"}, {2, "300.00"}, {3, "0.00"}};
+
+    const QString vsetky = QStringLiteral("(OldYear=True or OldYear=False)");
+    const QString bezZaloh = QStringLiteral("( Zalohova = False)");
+    const QString od = QStringLiteral("01.01.2024"), doo = QStringLiteral("31.12.2024");
+    const auto byId = [this](const db::Statement& st, const char* idColumn) {
+        QMap<int, QVariantMap> out;
+        for (const QVariantMap& r : year.rows(st))
+            out.insert(r.value(QLatin1String(idColumn)).toInt(), r);
+        return out;
+    };
+    QMap<int, QVariantMap> grid, last, named;
+    for (const char* kniha : {"51", "53"}) {
+        const QString k = QString::fromLatin1(kniha);
+        grid.insert(byId(sql.getTbKnihaFakturByFakturDobropVystav(k, {}, vsetky, bezZaloh, true), "ID"));
+        last.insert(byId(sql.getTbKnihaFakturKoniecKnihy(k, vsetky, bezZaloh, 5), "ID"));
+        named.insert(byId(sql.getTbKnihaFakturDoklady(k, vsetky, bezZaloh, QStringLiteral("[1,2,3]")), "ID"));
+    }
+    QMap<QString, QVariantMap> listing;
+    for (const QVariantMap& r : year.rows(sql.getTlacvystaveneFaktZaObdobie(od, doo)))
+        listing.insert(r.value(QStringLiteral("Cislo")).toString(), r);
+    // The statement's lines of each document: a customer's payments show in
+    // Dal (the document's own line holds 0.00 there).
+    QMap<QString, QStringList> lines;
+    for (const QVariantMap& r : year.rows(sql.getTlacSaldoKontoOdberatelia(
+             od, QStringLiteral("01.01.2025"), QStringLiteral("Áno"), QStringLiteral("Áno"), QStringLiteral("Áno"),
+             QStringLiteral("-100000"), QStringLiteral("0"), QStringLiteral("00000000"), QDate(2024, 12, 31))))
+        lines[r.value(QStringLiteral("Cislo")).toString()] << r.value(QStringLiteral("Dal")).toString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString cislo = QStringLiteral("%1").arg(c.id, 10, 10, QLatin1Char('0'));
+        const QString uhrada = QString::fromLatin1(c.uhrada);
+        const bool nic = uhrada == QLatin1String("0.00");
+        for (const QMap<int, QVariantMap>* g : {&grid, &last, &named}) {
+            ASSERT_TRUE(g->contains(c.id));
+            EXPECT_EQ(QString::number(g->value(c.id).value(QStringLiteral("Uhrada")).toDouble(), 'f', 2), uhrada);
+            EXPECT_EQ(g->value(c.id).value(QStringLiteral("Datum")).isNull(), nic);
+        }
+        ASSERT_TRUE(listing.contains(cislo));
+        EXPECT_EQ(listing.value(cislo).value(QStringLiteral("Uhradene")).toString(), uhrada);
+        EXPECT_EQ(listing.value(cislo).value(QStringLiteral("Datum")).isNull(), nic);
+        double naVypise = 0;
+        for (const QString& l : lines.value(cislo))
+            naVypise += l.toDouble();
+        EXPECT_EQ(QString::number(naVypise, 'f', 2), uhrada);
     }
 }
 
@@ -674,6 +785,114 @@ TEST_F(PaymentSignTest, ARefundOfAnOverpaymentPaysBackWhateverSideItIsBookedOn)
                                     {c.doc.id})
                              .toDouble(),
                          100);
+    }
+}
+
+// ---- re-booked to another settlement account -----------------------------------------
+
+class SettlementAccountTest : public ChecksFixture {
+protected:
+    enum Ucet { U311 = 1, U321, U221, U602, U518, U379, U378, U324, U604, U343, U663, U381, U042, U365, U325,
+                U395, U231, U461 };
+    void SetUp() override
+    {
+        const std::pair<Ucet, const char*> ucty[] = {
+            {U311, "311"}, {U321, "321"}, {U221, "221"}, {U602, "602"}, {U518, "518"}, {U379, "379"},
+            {U378, "378"}, {U324, "324"}, {U604, "604"}, {U343, "343"}, {U663, "663"}, {U381, "381"},
+            {U042, "042"}, {U365, "365"}, {U325, "325"}, {U395, "395"}, {U231, "231"}, {U461, "461"}};
+        for (const auto& [id, su] : ucty)
+            year.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, ?, '000')"),
+                      {int(id), QString::fromLatin1(su)});
+        year.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK) SELECT ID, ID FROM tbRozpocUcty"));
+    }
+};
+
+// An entry of a bank or internal journal naming an invoice on its posting
+// side posts it only against an account the document itself is booked to
+// (revenue, expense, taxes, assets, accruals); against money or any other
+// settlement, advance or loan account it pays it with the amount negated.
+// Each invoice is posted through its book in February and paid through the
+// bank; the entry of the case comes in March. Judged by what is paid and
+// posted, the checks, the partner statement and the posting date.
+TEST_F(SettlementAccountTest, AnEntryAgainstAnotherSettlementAccountPaysItDoesNotPost)
+{
+    struct Case {
+        int id;
+        int book;     // 51 issued (posted on the debit side), 50 received (on the credit side)
+        double total;
+        double paid;  // before the entry, from the account zKoho
+        int other;    // the account on the entry's other side
+        double ciastka;
+        double uhrada; // what is paid afterwards
+        double posted; // what is posted afterwards
+        const char* why;
+        int zKoho = U221;
+    };
+    const Case cases[] = {
+        {1, 51, 100, 150, U379, 50, 100, 100, "customer's overpayment re-booked to 379"},
+        {2, 50, 80, 100, U378, 20, 80, 80, "supplier's overpayment re-booked to a claim on 378"},
+        {3, 51, 1000, 300, U324, 300, 0, 1000, "an advance's settlement undone", U324},
+        {4, 50, 80, 100, U365, 20, 80, 80, "re-booked to an employee"},
+        {5, 50, 80, 100, U325, 20, 80, 80, "re-booked to another payable"},
+        {6, 51, 100, 150, U395, 50, 100, 100, "re-booked to a partner's account"},
+        {7, 50, 80, 100, U231, 20, 80, 80, "re-booked to a short-term loan"},
+        {8, 50, 80, 100, U461, 20, 80, 80, "re-booked to a bank loan"},
+        {9, 51, 100, 100, U604, 20, 100, 120, "revenue: posts"},
+        {10, 51, 100, 100, U343, 20, 100, 120, "VAT: posts"},
+        {11, 51, 100, 100, U663, 20, 100, 120, "an exchange gain: posts"},
+        {12, 50, 80, 80, U381, 20, 80, 100, "accruals: post"},
+        {13, 50, 80, 80, U042, 20, 80, 100, "an asset being acquired: posts"},
+    };
+    for (const Case& c : cases) {
+        invoice({c.id, c.book, c.total});
+        const bool vydana = c.book == 51;
+        entry(vydana ? Entry{51, 51, c.total, 51, c.id, 0, 0, U311, U602, "2024-02-10"}
+                     : Entry{50, 50, c.total, 0, 0, 50, c.id, U518, U321, "2024-02-10"});
+        entry(vydana ? Entry{2, 0, c.paid, 0, 0, 51, c.id, c.zKoho, U311, "2024-02-20"}
+                     : Entry{2, 0, c.paid, 50, c.id, 0, 0, U321, c.zKoho, "2024-02-20"});
+        year.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = '2024-02-10' WHERE ID = ?"), {c.id});
+        const qint64 id = nextEntry;
+        entry(vydana ? Entry{2, 0, c.ciastka, 51, c.id, 0, 0, U311, c.other, "2024-03-15"}
+                     : Entry{2, 0, c.ciastka, 0, 0, 50, c.id, c.other, U321, "2024-03-15"});
+        // The journal gives the document its posting date after the save.
+        year.exec(sql.getUpdateDatumZauctDokladu(c.book, c.id, !vydana, id));
+    }
+    QSet<int> listed;
+    for (const db::Statement& st : {sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur(),
+                                    sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFakturFromKontrolaPriebehuRoka(),
+                                    sql.getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka(),
+                                    sql.getCiastocneUhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka(),
+                                    sql.getNadmerneUhradeneUdajeAllKnihaFaktur(),
+                                    sql.getZlezauctovaneUdajeFaPFaVDoPDoVPokladnaPrijemVydaj(),
+                                    sql.getZleUhradeneUdajeFaPFaVDoPDoV()})
+        for (const QVariantMap& r : year.rows(st))
+            listed.insert(r.value(QStringLiteral("ID")).toInt());
+    // The statements of partner accounts with the settled invoices left out.
+    const QString od = QStringLiteral("01.01.2024"), doo = QStringLiteral("01.01.2025");
+    const QString ano = QStringLiteral("Áno"), nie = QStringLiteral("Nie");
+    QSet<QString> otvoreneNaVypise;
+    for (const db::Statement& st :
+         {sql.getTlacSaldoKontoOdberatelia(od, doo, nie, ano, ano, QStringLiteral("-100000"), QStringLiteral("0"),
+                                          QStringLiteral("00000000"), QDate(2024, 12, 31)),
+          sql.getTlacSaldoKontoDodavatelia(od, doo, nie, ano, ano, QStringLiteral("-100000"), QStringLiteral("0"),
+                                           QStringLiteral("00000000"), QDate(2024, 12, 31))})
+        for (const QVariantMap& r : year.rows(st))
+            otvoreneNaVypise.insert(r.value(QStringLiteral("Cislo")).toString());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const bool settled = c.uhrada == c.total && c.posted == c.total;
+        EXPECT_DOUBLE_EQ(year.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = ?"), {c.id}).toDouble(),
+                         c.uhrada);
+        EXPECT_DOUBLE_EQ(year.rows(sql.getZauctovanieDokladu(QString::number(c.book), QString::number(c.id),
+                                                             c.book == 50))
+                             .value(0)
+                             .value(QStringLiteral("Ciastka"))
+                             .toDouble(),
+                         c.posted);
+        EXPECT_EQ(listed.contains(c.id), !settled);
+        EXPECT_EQ(otvoreneNaVypise.contains(QStringLiteral("%1").arg(c.id, 10, 10, QLatin1Char('0'))), !settled);
+        EXPECT_EQ(year.value(QStringLiteral("SELECT DatumZauct FROM tbKnihFaktur WHERE ID = ?"), {c.id}).toString(),
+                  QStringLiteral("2024-02-10"));
     }
 }
 

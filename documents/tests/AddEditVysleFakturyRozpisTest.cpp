@@ -1007,6 +1007,54 @@ TEST_F(VysleFakturyTest, AnEditWithoutIssuedFieldsTakesTheDefaultsPostsOnlyWhenU
     EXPECT_TRUE(tlac.isEmpty());
 }
 
+// An issued invoice with its issued fields, posted in February: its save
+// hands it to the journal for what it lacks when it is posted in part or
+// its posting was reversed (its posting date stays), not when it is posted
+// whole.
+TEST_F(VysleFakturyTest, ASaveOfAnInvoicePostedInPartOrReversedOpensItsPosting)
+{
+    db.exec(QStringLiteral("UPDATE tbZoznamKnihaFaktur SET SoZaUctovanim = 1 WHERE Cislo = 51"));
+    posting::PostingDriver::ensureJournal(51, QStringLiteral("Vystavené faktúry-FaV"));
+    const struct {
+        const char* name;
+        QList<double> zapisy;
+        bool dennik;
+    } cases[] = {
+        {"posted in part", {100}, true},
+        {"reversed", {120, -120}, true},
+        {"posted whole", {100, 20}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbKnihFaktur"));
+        db.exec(QStringLiteral("DELETE FROM tbJednotkyPreRozpis"));
+        db.exec(QStringLiteral("DELETE FROM tbRozpisDPH"));
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+        Doklad d;
+        d.zauct = "2025-02-12";
+        vlozit(d);
+        int id = 0;
+        for (const double ciastka : c.zapisy)
+            db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, FaktKnih, Fakt_FK,"
+                                   " Pr_FaktKnih, Pr_Fakt_FK, Ciastka, CezKniha, OldYear)"
+                                   " VALUES (?, 51, 7, '2025-02-12', 51, ?, 0, 0, ?, 51, 0)"),
+                    {++id, d.id, ciastka});
+        QStringList dennik;
+        bool ulozene = false;
+        vKnihe(51, false, upravit, [&](Editor& e) {
+            EXPECT_FALSE(e.getStateInsert());
+            e.Edit_Popis->setText(QStringLiteral("Tovar a montáž"));
+            if (c.dennik)
+                testsupport::answerDialog([&dennik](QDialog& j) { dennik << j.windowTitle(); });
+            ulozene = ulozit(e);
+        }, d.id);
+        ASSERT_TRUE(ulozene) << db.takeShown().join('|').toStdString();
+        EXPECT_EQ(dennik, c.dennik ? QStringList{QStringLiteral("Účtovný dennik - Vystavené faktúry")} : QStringList());
+        EXPECT_EQ(faktura(QStringLiteral("ID = 10"))["DatumZauct"].toString(), QStringLiteral("2025-02-12"));
+        db.messages().service().clearQueues();
+    }
+}
+
 // ---- the save as one transaction and the close protocol ------------------------------------------------
 
 TEST_F(VysleFakturyTest, AFailingLineInsertWritesNothingAndKeepsTheEditorOpen)

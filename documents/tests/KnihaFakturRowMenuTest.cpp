@@ -50,6 +50,14 @@ TEST_F(KnihaFakturRowMenuTest, AnUnpostedInvoiceIsPostedFromTheRightClick)
 {
     faktura(db, {1, 50, "0000000001", "2024-01-05", "2024-01-03", "2024-01-20", 120.0});
     faktura(db, {2, 50, "0000000002", "2024-01-06", "2024-01-04", "2024-01-21", 60.0, 1, 0, 0, 0, "2024-01-10"});
+    // Posted 60.00, and one posted, then reversed: its date stays, it is unposted.
+    faktura(db, {3, 50, "0000000003", "2024-01-06", "2024-01-04", "2024-01-21", 60.0, 1, 0, 0, 0, "2024-01-10"});
+    const QString zapis = QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Pr_FaktKnih,"
+                                         " Pr_Fakt_FK, Ciastka, CezKniha, OldYear, UctNaMesiac_FK)"
+                                         " VALUES (?, 50, ?, '2024-01-10', 50, ?, ?, 50, 0, 1)");
+    db.exec(zapis, {1, 2, 2, 60});
+    db.exec(zapis, {2, 3, 3, 60});
+    db.exec(zapis, {3, 3, 3, -60});
     auto form = otvorit(50);
     form->resize(1000, 500);
     form->show();
@@ -76,9 +84,13 @@ TEST_F(KnihaFakturRowMenuTest, AnUnpostedInvoiceIsPostedFromTheRightClick)
     EXPECT_EQ(journal, QStringList{QStringLiteral("Účtovný dennik - Prijaté faktúry")});
     menu->hide();
 
-    // A posted invoice is not posted again.
+    // A posted invoice is not posted again; one whose postings were
+    // reversed is, whatever its posting date says.
     menu = rightClick(*form, 2);
     EXPECT_FALSE(item(menu, "MenuItem_Zauctovat")->isEnabled());
+    menu->hide();
+    menu = rightClick(*form, 3);
+    EXPECT_TRUE(item(menu, "MenuItem_Zauctovat")->isEnabled());
     menu->hide();
 }
 

@@ -352,6 +352,9 @@ TEST_F(PokladnaTest, ZOnAPostedRowDoesNothingAndOnAReceiptHandsItsSumsToTheJourn
 {
     doklad({1, true, "0000000001", "2024-01-05", 120});
     doklad({2, true, "0000000002", "2024-01-06", 60, 1, "2024-01-07"});
+    db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, FaktKnih, Fakt_FK, Ciastka,"
+                           " CezKniha, OldYear, UctNaMesiac_FK) VALUES (1, ?1, 2, '2024-01-07', ?1, 2, 60, ?1, 0, 1)"),
+            {kPokladna});
     riadokRozpisu(1, kPokladna, 1, 100, 20);
     auto form = otvorit();
     form->grid()->setFocus();

@@ -928,7 +928,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Udrzba{"ReceivedInvoiceOnTheCreditSide", 50, 50, 0, 0, 50, F50, 60, {}, "tbKnihFaktur", F50, "2024-01-18"},
         Udrzba{"IssuedInvoiceOnTheDebitSide", 51, 51, 51, F51, 0, 0, 60, {}, "tbKnihFaktur", F51, "2024-01-18"},
-        Udrzba{"PostingsThatCancelOutClearIt", 50, 50, 0, 0, 50, F50, 60, -60, "tbKnihFaktur", F50, ""},
+        // A date once given outlives postings that cancel out.
+        Udrzba{"PostingsThatCancelOutKeepIt", 50, 50, 0, 0, 50, F50, 60, -60, "tbKnihFaktur", F50, "2024-01-02"},
         // Its only posting gives it its date; beside another one it keeps it.
         Udrzba{"AnotherPostingKeepsTheDate", 50, 50, 0, 0, 50, F50, 60, 40, "tbKnihFaktur", F50, "2024-01-02"},
         Udrzba{"TheSideAnInvoiceIsPaidOnPostsNothing", 51, 51, 0, 0, 51, F51, 60, {}, "tbKnihFaktur", F51,

@@ -187,6 +187,51 @@ TEST_F(EntryPostingVatLinesTest, TheEntryThatCompletesTheBaseWritesWhatTheVatLin
     }
 }
 
+// A bank entry posting 120.00 of the issued invoice's base of 200.00 edited
+// to 200.00: an edited entry writes no VAT line, so its save names the
+// invoice, the VAT it still lacks and "Zaúčtovať" (Z) of its list, which
+// finishes it. An edit that leaves the base short, or one of an entry whose
+// document had its base already, says nothing.
+TEST_F(EntryPostingVatLinesTest, AnEditedEntryThatCompletesTheBaseSaysWhatVatTheDocumentLacks)
+{
+    const QString oznam = QStringLiteral(
+        "warning: FaV č. 2024001, Var. symbol 0000000123: Záznam je uložený a doplnil základ dokladu, opravený záznam"
+        " však riadky DPH nezapisuje. Dokladu chýba: DPH 46.00. Dokončite ho príkazom „Zaúčtovať“ (Z) v jeho"
+        " zozname.");
+    const struct {
+        const char* name;
+        const char* ciastka;
+        bool oznam;
+    } cases[] = {
+        {"still short", "150", false},
+        {"the base completed", "200", true},
+        {"the base complete before", "210", false},
+    };
+    zaznam({1, kBanka, 3, "2024-01-12", U311, U602, 51, F51, 0, 0, 120, QVariant()});
+    auto form = std::make_unique<TFUctKniha>();
+    form->setFromDennikFK(kBanka, QStringLiteral("Banka"), QStringLiteral("TFZoznamFaktPoklUctDen"));
+    db.takeShown();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(form->locate(QStringLiteral("ID"), 1));
+        testsupport::answerDialog([&c](QDialog& dlg) {
+            auto& d = dynamic_cast<TFAddEditUctKniha&>(dlg);
+            testsupport::showActive(&d);
+            d.Edit_Ciastka->setText(QString::fromLatin1(c.ciastka));
+            d.BitBtn_Ulozit->setFocus(Qt::MouseFocusReason);
+            EXPECT_TRUE(journaltest::ulozit(d));
+        });
+        form->BitBtn_Edit->click();
+        EXPECT_EQ(riadky(kBanka), QStringList{QStringLiteral("3 311/000 602/000 %1.00 51:11 0:0")
+                                                  .arg(QString::fromLatin1(c.ciastka))});
+        const QStringList shown = db.takeShown();
+        EXPECT_EQ(shown.filter(QStringLiteral("Dokladu chýba")), c.oznam ? QStringList{oznam} : QStringList())
+            << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(shown.filter(QStringLiteral("ErrorBox")).isEmpty());
+        db.messages().service().clearQueues();
+    }
+}
+
 // ---- the proposal --------------------------------------------------------------------------------
 
 // The typed symbol proposes for the line the entry is: against the output

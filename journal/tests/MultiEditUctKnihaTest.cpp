@@ -1033,6 +1033,39 @@ TEST_F(MultiEditUctKnihaJournalTest, ANewDateOfThePostingsKeepsTheInvoicesPostin
     EXPECT_EQ(testsupport::columnTexts(form->grid(), "Datum").join(','), QStringLiteral("20.01.2024,20.01.2024"));
 }
 
+// Both postings moved to another invoice: the invoice they named before
+// has no posting left and loses its posting date, the one they name now
+// takes theirs. Each is judged anew after the save.
+TEST_F(MultiEditUctKnihaJournalTest, PostingsMovedToAnotherInvoiceJudgeBothInvoicesAnew)
+{
+    static constexpr int kIna = 31;
+    faktura(kIna, 50, "9", "0000000999", 60);
+    db.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = NULL WHERE ID = ?"), {kIna});
+    // The invoice's postings in the bank journal.
+    db.exec(QStringLiteral("UPDATE tbUctovDennik SET Dennik_FK = 21, CezKniha = 0"));
+    auto form = std::make_unique<TFUctKniha>();
+    form->setFromDennikFK(21, QStringLiteral("Banka"), QStringLiteral("TFZoznamFaktPoklUctDen"));
+    for (int id : {2, 1}) {
+        ASSERT_TRUE(form->locate("ID", id));
+        const QModelIndex tick = form->model()->index(form->currentRow(), form->model()->checkColumn());
+        ASSERT_TRUE(form->model()->setData(tick, Qt::Checked, Qt::CheckStateRole));
+    }
+    testsupport::answerDialog([&](QDialog& dialog) {
+        auto& d = static_cast<TFMultiEditUctKniha&>(dialog);
+        testsupport::showActive(&d);
+        napisat(d.Edit_PrVarSymb, QStringLiteral("999"), d.Edit_Popis);
+        stlacit(d, d.BitBtn_Ulozit);
+    });
+    form->BitBtn_Edit->click();
+    EXPECT_EQ(kody(), QStringList());
+
+    EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(Pr_Fakt_FK) FROM tbUctovDennik")).toString(),
+              QStringLiteral("%1,%1").arg(kIna));
+    EXPECT_TRUE(db.value(QStringLiteral("SELECT DatumZauct FROM tbKnihFaktur WHERE ID = ?"), {int(F123)}).isNull());
+    EXPECT_EQ(db.value(QStringLiteral("SELECT DatumZauct FROM tbKnihFaktur WHERE ID = ?"), {kIna}).toString(),
+              QStringLiteral("2024-01-10"));
+}
+
 TEST_F(MultiEditUctKnihaJournalTest, AFailingUpdateChangesNoEntryAndKeepsTheDialog)
 {
     // The second entry cannot take the new description.

@@ -25,7 +25,7 @@ using posting::Invoice;
 using posting::PostingDriver;
 using testsupport::answerDialog;
 
-enum Ucet { U221 = 1, U311, U321, U343, U343001, U518, U602 };
+enum Ucet { U221 = 1, U311, U321, U343, U343001, U518, U602, U379, U378 };
 enum Doklad { FP = 10, FV = 11 };
 constexpr int kBanka = 21;
 
@@ -58,11 +58,15 @@ protected:
     {
         master_ = std::make_unique<testsupport::MasterYears>(db.folder(), 2023, 2024);
         journaltest::vlozitUcty(db, {{U221, "221"}, {U311, "311"}, {U321, "321"}, {U343, "343"}, {U518, "518"},
-                                     {U602, "602"}});
+                                     {U602, "602"}, {U379, "379"}, {U378, "378"}});
         db.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, '343', '001')"),
                 {int(U343001)});
         db.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, Druh) VALUES (?, ?, 'DPH', 'P')"),
                 {int(U343001), int(U343001)});
+        db.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico, DicDph) VALUES (1, 'Odberateľ', '12345678',"
+                               " 'SK2020123456')"));
+        db.exec(QStringLiteral("INSERT OR IGNORE INTO tbSadzDph (ID, Typ, Popis, Sadzba, AktivInactiv)"
+                               " VALUES (99, 99, 'Základná', 23, 1)"));
         faktura(kVydana, "2024-02-20", 200, 46, "03");
         faktura(kPrijata, "2024-02-10", 100, 23, "20");
         PostingDriver::ensureJournal(kBanka, QStringLiteral("Banka - Tatra"));
@@ -78,12 +82,13 @@ protected:
     void faktura(const Invoice& f, const char* vystavena, double zaklad, double dph, const char* typ)
     {
         db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, VarSymb, DatumVystav,"
-                               " DatumZaknihovania, SumSDph, SumBezDph, SumaDph, Storno, Zalohova, OldYear)"
-                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
+                               " DatumZaknihovania, SumSDph, SumBezDph, SumaDph, Storno, Zalohova, OldYear,"
+                               " ObchPartn_FK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 1)"),
                 {f.id, f.kniha, f.cislo, f.varSymb, QString::fromLatin1(vystavena), QString::fromLatin1(vystavena),
                  zaklad + dph, zaklad, dph});
         db.exec(QStringLiteral("INSERT INTO tbRozpisDPH (ID, TableID, TableInID, ZakladDane, SadzdbaDane, SumaDPH,"
-                               " DanTyp, PrenesDanPov, OdpDan) VALUES (?, ?, ?, ?, 23, ?, ?, 0, 0)"),
+                               " DanTyp, PrenesDanPov, OdpDan, SadzbaDPHID)"
+                               " VALUES (?, ?, ?, ?, 23, ?, ?, 0, 0, 99)"),
                 {f.id, f.kniha, f.id, zaklad, dph, QString::fromLatin1(typ)});
     }
 
@@ -128,18 +133,24 @@ public:
     }
 
     // Saves one entry with "Pridať" in the bank journal.
-    void vBanke(const Zapis& z)
+    void vBanke(const Zapis& z) { vDenniku(kBanka, z); }
+
+    // Saves one entry with "Pridať" in journal dennik (opened from the list
+    // of journals); its credit side's analytic account auPrt.
+    void vDenniku(int dennik, const Zapis& z, const char* auPrt = "000")
     {
         const QString datum = datum_;
-        answerDialog([z, datum](QDialog& d) {
+        // An invoice book's journal numbers an entry by its document.
+        const QString cislo = dennik == 51 ? QStringLiteral("2024001") : QStringLiteral("1");
+        answerDialog([z, datum, auPrt, cislo](QDialog& d) {
             auto& e = dynamic_cast<TFAddEditUctKniha&>(d);
             testsupport::showActive(&e);
-            e.Edit_Cislo->setText(QStringLiteral("1"));
+            e.Edit_Cislo->setText(cislo);
             e.Edit_Datum->setText(datum);
             testsupport::leaveEdit(e.Edit_SU, QString::fromLatin1(z.su), e.Edit_AU);
             testsupport::leaveEdit(e.Edit_AU, QStringLiteral("000"), e.Edit_Popis);
             testsupport::leaveEdit(e.Edit_SUPrt, QString::fromLatin1(z.suPrt), e.Edit_AUPrt);
-            testsupport::leaveEdit(e.Edit_AUPrt, QStringLiteral("000"), e.Edit_Popis);
+            testsupport::leaveEdit(e.Edit_AUPrt, QString::fromLatin1(auPrt), e.Edit_Popis);
             const bool maDat = *z.faktKniha != '\0';
             testsupport::leaveEdit(maDat ? e.Edit_FaktKniha : e.Edit_PrFaktKniha,
                                    QString::fromLatin1(maDat ? z.faktKniha : z.prFaktKniha),
@@ -152,7 +163,7 @@ public:
             e.BitBtn_Ulozit->click();
         });
         TFUctKniha form;
-        form.setFromDennikFK(kBanka, QStringLiteral("Banka - Tatra"), QStringLiteral("TFZoznamFaktPoklUctDen"));
+        form.setFromDennikFK(dennik, QStringLiteral("Denník"), QStringLiteral("TFZoznamFaktPoklUctDen"));
         form.BitBtn_Pridat->click();
         db.messages().service().clearQueues();
     }
@@ -184,6 +195,17 @@ protected:
                        .arg(r["DanTyp"].toString(), QString::number(r["ZakladDane"].toDouble(), 'f', 2),
                             QString::number(r["SumaDPH"].toDouble(), 'f', 2));
         out.sort();
+        return out;
+    }
+    // The issued invoices of section A.1 of a month's control statement.
+    QStringList kontrolnyVykaz(int m)
+    {
+        const QString od = QDate(2024, m, 1).toString(QStringLiteral("dd.MM.yyyy"));
+        const QString po = QDate(2024, m + 1, 1).toString(QStringLiteral("dd.MM.yyyy"));
+        const db::Statement st = CSQLCommand::instance().getSelectbTableA12025(od, po);
+        QStringList out;
+        for (const QVariantMap& r : db.rows(st.sql, st.positional))
+            out << r["Cislo"].toString();
         return out;
     }
     // The entries of March that name a document.
@@ -253,6 +275,25 @@ TEST_F(PostingDateReturnTest, ADocumentStaysInTheReturnOfTheMonthItWasFirstPoste
          },
          [](auto& t) { t.vBanke({"221", "321", "", "FaP", "123", "20"}); },
          kPrijataVPriznani, {}, 1},
+        // An overpayment re-booked to another settlement account (the
+        // customer's to 379, the supplier's to a claim on 378) pays it
+        // back too.
+        {"a customer's overpayment re-booked to 379 in March",
+         [](auto& t) {
+             t.cezKnihu(kVydana, platca(200, 46), {"200"});
+             t.ano();
+             t.vBanke({"221", "311", "", "FaV", "0000000123", "296"});
+         },
+         [](auto& t) { t.vBanke({"311", "379", "FaV", "", "0000000123", "50"}); },
+         kVydanaVPriznani, {}, 1},
+        {"a supplier's overpayment re-booked to 378 in March",
+         [](auto& t) {
+             t.cezKnihu(kPrijata, platca(100, 23), {"100"});
+             t.ano();
+             t.vBanke({"321", "221", "FaP", "", "123", "143"});
+         },
+         [](auto& t) { t.vBanke({"378", "321", "", "FaP", "123", "20"}); },
+         kPrijataVPriznani, {}, 1},
         {"every posting deleted, then posted in March",
          [](auto& t) {
              t.cezKnihu(kVydana, platca(200, 46), {"200"});
@@ -275,7 +316,8 @@ TEST_F(PostingDateReturnTest, ADocumentStaysInTheReturnOfTheMonthItWasFirstPoste
         EXPECT_GE(vMarci(), c.zapisy);
         const QStringList shown = db.takeShown();
         QStringList chyby = shown.filter(QStringLiteral("ErrorBox"));
-        if (QString::fromLatin1(c.name).contains(QLatin1String("refund")))
+        if (QString::fromLatin1(c.name).contains(QLatin1String("refund"))
+            || QString::fromLatin1(c.name).contains(QLatin1String("re-booked")))
             chyby += shown.filter(QStringLiteral("nad svoju sumu"));
         EXPECT_TRUE(chyby.isEmpty()) << chyby.join(QLatin1Char('\n')).toStdString();
         // What the invoices are paid settles them where they were paid.
@@ -286,6 +328,56 @@ TEST_F(PostingDateReturnTest, ADocumentStaysInTheReturnOfTheMonthItWasFirstPoste
                           .toDouble(),
                       0.005)
                 << id;
+    }
+}
+
+// The invoice posted in February (200.00 and its VAT line 46.00 through its
+// book) and filed; then its posting reversed (-200.00, -46.00) and posted
+// again (200.00, its VAT line written by the save that completes the base),
+// in either order, in February or in March, through its book's journal or
+// the bank journal. It stays in February's return and control statement,
+// and March's declare nothing of it.
+TEST_F(PostingDateReturnTest, AReversalAndANewPostingKeepTheDocumentInTheMonthItWasDeclared)
+{
+    struct Case {
+        const char* name;
+        bool stornoPrve;
+        int mesiac;
+        int dennik;
+    };
+    const Case cases[] = {
+        {"storno first, March, book", true, 3, 51},   {"storno first, March, bank", true, 3, kBanka},
+        {"storno last, March, book", false, 3, 51},   {"storno last, March, bank", false, 3, kBanka},
+        {"storno first, February, book", true, 2, 51}, {"storno first, February, bank", true, 2, kBanka},
+        {"storno last, February, book", false, 2, 51}, {"storno last, February, bank", false, 2, kBanka},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+        db.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = NULL"));
+        mesiac(2);
+        cezKnihu(kVydana, platca(200, 46), {"200"});
+        ASSERT_EQ(kontrolnyVykaz(2), QStringList{QStringLiteral("2024001")});
+        mesiac(c.mesiac);
+        const auto storno = [&] {
+            vDenniku(c.dennik, {"311", "602", "FaV", "", "0000000123", "-200"});
+            vDenniku(c.dennik, {"311", "343", "FaV", "", "0000000123", "-46"}, "001");
+        };
+        if (c.stornoPrve)
+            storno();
+        vDenniku(c.dennik, {"311", "602", "FaV", "", "0000000123", "200"});
+        if (!c.stornoPrve)
+            storno();
+
+        // Posted, reversed and posted again: the VAT line the save completing
+        // the base writes is the sixth.
+        EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM tbUctovDennik WHERE Fakt_FK = ?"), {int(FV)}).toInt(), 6);
+        EXPECT_EQ(priznanie(2), kVydanaVPriznani);
+        EXPECT_EQ(priznanie(3), QStringList());
+        EXPECT_EQ(kontrolnyVykaz(2), QStringList{QStringLiteral("2024001")});
+        EXPECT_EQ(kontrolnyVykaz(3), QStringList());
+        const QStringList chyby = db.takeShown().filter(QStringLiteral("ErrorBox"));
+        EXPECT_TRUE(chyby.isEmpty()) << chyby.join(QLatin1Char('\n')).toStdString();
     }
 }
 

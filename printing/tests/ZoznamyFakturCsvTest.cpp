@@ -46,8 +46,9 @@ db::Statement plainInvoiceBook(const QString& obFrom, const QString& ObTo, bool 
     const QString otherId = received ? QStringLiteral("Pr_Fakt_FK") : QStringLiteral("Fakt_FK");
     const QString inPeriod = QStringLiteral(" AND ud.Datum >= ? AND ud.Datum <= ?");
     // Each entry on the cent; on a document's paying side as it stands, on
-    // its posting side (an offset against its kind, a refund against the
-    // bank) negated.
+    // its posting side (an offset against its kind, a refund against money
+    // or another settlement account) negated. No payment date while the
+    // payments come to 0.00.
     const QString payments =
         QStringLiteral("SELECT Kniha, FaktID, SUM(Ciastka) AS Ciastka, MAX(Datum) AS Datum FROM ("
                        "SELECT ud.%1 AS Kniha, ud.%2 AS FaktID, RoundD(CAST(ud.Ciastka AS REAL), 2) AS Ciastka, ud.Datum"
@@ -55,14 +56,16 @@ db::Statement plainInvoiceBook(const QString& obFrom, const QString& ObTo, bool 
                        " UNION ALL SELECT ud.%3, ud.%4, -RoundD(CAST(ud.Ciastka AS REAL), 2), ud.Datum"
                        " FROM tbUctovDennik ud WHERE %5 AND ud.%3 IN (%6)"
                        " AND (ud.%1 IN (%6) OR ud.%8 IN (SELECT o.ID FROM tbUctOsnova o"
-                       " JOIN tbRozpocUcty r ON r.ID = o.RozpUct_FK WHERE r.SyntUcet = '221'))%7"
+                       " JOIN tbRozpocUcty r ON r.ID = o.RozpUct_FK WHERE substr(r.SyntUcet, 1, 1) IN ('2', '3', '4')"
+                       " AND substr(r.SyntUcet, 1, 2) NOT IN ('25', '34', '38')))%7"
                        ") GROUP BY Kniha, FaktID")
             .arg(own, ownId, other, otherId, kPaymentEntry, books, inPeriod, ownAccount);
     db::Statement st;
     st.sql = QStringLiteral("SELECT kf.Cislo, kf.VarSymb, GetDateInCHAR(kf.DatumZaknihovania) AS DatumZaknihovania,"
                             " FloatToChar(kf.SumSDph, 8, 2) AS SumBezDph, GetDateInCHAR(kf.DatumSplat) AS DatumSplat,"
                             " GetDateInCHAR(kf.DatumZauct) AS DatumZauct, FloatToChar(p.Ciastka, 8, 2) AS Uhradene,"
-                            " p.Datum AS Datum, op.Ico, op.Nazov, kf.Popis, '1' AS groupSpol%1"
+                            " iif(abs(p.Ciastka) > 0.005, p.Datum, NULL) AS Datum, op.Ico, op.Nazov, kf.Popis,"
+                            " '1' AS groupSpol%1"
                             " FROM tbKnihFaktur kf JOIN tbObchPart op ON kf.ObchPartn_FK = op.ID"
                             " LEFT JOIN (%2) AS p ON p.Kniha = kf.DennikCislo AND p.FaktID = kf.ID"
                             " WHERE coalesce(kf.Storno, 0) = 0 AND kf.DennikCislo IN (%3)"

@@ -224,4 +224,63 @@ TEST_F(YearSchemaSaldoTest, AnOlderFileGetsTheViewsAndPaidAmountsOfTheRule)
     EXPECT_DOUBLE_EQ(uhrada(11), -60);
 }
 
+// An earlier version gave a posting date only through the document's own
+// book. Opening such a file gives every document its postings post (they
+// add up to something) its first posting's date; the warning names only
+// those a VAT return reads: no cancelled, advance or carried invoice. A
+// document whose postings were reversed gets none and is named by none.
+TEST_F(YearSchemaSaldoTest, AnOlderFilesDocumentsPostedElsewhereGetADateTheWarningNamesOnlyThoseOfAReturn)
+{
+    const struct {
+        int id;
+        const char* priznak; // the flag the invoice carries, or nothing
+        QList<double> zapisy;
+        const char* datum;   // its posting date afterwards ("" none)
+        bool menovana;
+    } cases[] = {
+        {20, nullptr, {100}, "2024-02-12", true},
+        {21, "Storno", {100}, "2024-02-12", false},
+        {22, "Zalohova", {100}, "2024-02-12", false},
+        {23, "OldYear", {100}, "2024-02-12", false},
+        {24, nullptr, {100, -100}, "", false},
+        {25, nullptr, {100, -100, 100}, "2024-02-12", true},
+    };
+    int id = 1;
+    for (const auto& c : cases) {
+        invoice(c.id, 51, 100, 7);
+        if (c.priznak)
+            exec(QStringLiteral("UPDATE tbKnihFaktur SET %1 = 1 WHERE ID = ?").arg(QLatin1String(c.priznak)), {c.id});
+        // Posted in the bank journal only, on the invoice's own side.
+        for (const double ciastka : c.zapisy) {
+            Entry e;
+            e.id = id++;
+            e.dennik = 21;
+            e.cezKniha = 0;
+            e.debit = 1;
+            e.credit = 2;
+            e.ciastka = ciastka;
+            e.faktKnih = 51;
+            e.faktFk = c.id;
+            e.datum = QStringLiteral("2024-02-12");
+            entry(e);
+        }
+    }
+    exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = NULL"));
+    QList<yearschema::DanyDatumZauct> dane;
+    ASSERT_TRUE(yearschema::doplnitDatumyZauct(conn, &dane));
+    QStringList menovane;
+    for (const yearschema::DanyDatumZauct& d : dane)
+        menovane << d.kniha + QLatin1Char(' ') + d.cislo;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT coalesce(DatumZauct, '') FROM tbKnihFaktur WHERE ID = ?"), {c.id})
+                      .toString(),
+                  QString::fromLatin1(c.datum));
+        EXPECT_EQ(menovane.contains(QStringLiteral("FaV 2024%1").arg(c.id, 6, 10, QLatin1Char('0'))), c.menovana);
+    }
+    EXPECT_EQ(menovane.size(), 2);
+    // Given once: the next opening has nothing to give.
+    EXPECT_FALSE(yearschema::doplnitDatumyZauct(conn, &dane));
+}
+
 } // namespace

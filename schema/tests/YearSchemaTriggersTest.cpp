@@ -448,12 +448,16 @@ Recomputed recompute(YearDbTest& t)
     const QList<QVariantList> entries = t.rows(QStringLiteral(
         "SELECT Uct_UctOsn_FK, Pr_UctOsn_FK, Ciastka, UctNaMesiac_FK, OldYear, FaktKnih, Fakt_FK, Pr_FaktKnih, "
         "Pr_Fakt_FK, CezKniha FROM tbUctovDennik"));
-    // The cash and bank accounts of the chart: 21x, 22x and 261.
+    // The accounts an invoice is settled through rather than booked to:
+    // classes 2 to 4 but stock and securities, taxes and accruals.
     QSet<int> money;
     for (const QVariantList& a : t.rows(QStringLiteral(
              "SELECT uo.ID, ru.SyntUcet FROM tbUctOsnova uo JOIN tbRozpocUcty ru ON ru.ID = uo.RozpUct_FK"))) {
         const QString su = a[1].toString();
-        if (su.startsWith(QLatin1String("21")) || su.startsWith(QLatin1String("22")) || su == QLatin1String("261"))
+        const QChar trieda = su.isEmpty() ? QChar() : su.at(0);
+        if ((trieda == QLatin1Char('2') || trieda == QLatin1Char('3') || trieda == QLatin1Char('4'))
+            && !su.startsWith(QLatin1String("25")) && !su.startsWith(QLatin1String("34"))
+            && !su.startsWith(QLatin1String("38")))
             money.insert(a[0].toInt());
     }
     for (const QVariantList& e : entries) {
@@ -491,7 +495,8 @@ Recomputed recompute(YearDbTest& t)
                 continue;
             const long double c = CService::RoundD(ciastka.toDouble(), 2);
             // Paid on its paying side; on its posting side an offset against
-            // its kind or a refund against money takes the amount negated.
+            // its kind or an entry against money or another settlement
+            // account takes the amount negated.
             if (received) {
                 if (is(fk, book) && is(f, id) && !isNull(pk))
                     paid += c;
