@@ -575,6 +575,62 @@ db::Statement SQLInvoiceCommands::getInsertIntoJednotkyPreRozpis(
                                               CanAddDatas));
 }
 
+namespace {
+
+// The columns of jednotkyCols and of the breakdown's save, names and kinds
+// only, made once: a typed save names what the text save names.
+const QList<Col>& tvarJednotiek(bool CanAddDatas)
+{
+    static const QList<Col> tvary[2] = {
+        jednotkyCols({}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, false),
+        jednotkyCols({}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, true)};
+    return tvary[CanAddDatas ? 1 : 0];
+}
+
+const QList<Col>& tvarRozpisu()
+{
+    static const QList<Col> tvar = [] {
+        QList<Col> cols = rozpisCols({}, {}, {}, {}, {}, {}, {}, {}, Kind::Number);
+        cols << Col{QStringLiteral("PrenesDanPov"), {}, Kind::Logical} << Col{QStringLiteral("OdpDan"), {}, Kind::Logical};
+        return cols;
+    }();
+    return tvar;
+}
+
+// The column of a shape named name.
+qsizetype stlpecTvaru(const QList<Col>& tvar, const QString& name)
+{
+    for (qsizetype i = 0; i < tvar.size(); ++i)
+        if (tvar[i].name == name)
+            return i;
+    return -1;
+}
+
+// The columns of a shape with their values: column dany from the caller's
+// text, the others from hodnota.
+QList<sqlcmd::ColValue> hodnotyTvaru(const QList<Col>& tvar, qsizetype dany, const QString& danyText,
+                                     const SQLInvoiceCommands::HodnotaStlpca& hodnota)
+{
+    QList<sqlcmd::ColValue> cols;
+    cols.reserve(tvar.size());
+    for (qsizetype i = 0; i < tvar.size(); ++i) {
+        const Col& c = tvar[i];
+        cols.append({c.name, i == dany ? sqlcmd::colValue(danyText, c.kind) : hodnota(c.name, c.kind)});
+    }
+    return cols;
+}
+
+} // namespace
+
+db::Statement SQLInvoiceCommands::getInsertIntoJednotkyPreRozpis(const QString& ID, const QString& FakturaID_FK,
+                                                                 const HodnotaStlpca& hodnota, const QString& tbName,
+                                                                 bool CanAddDatas) const
+{
+    static const qsizetype faktura = stlpecTvaru(tvarJednotiek(false), QStringLiteral("FakturaID_FK"));
+    return sqlcmd::saveStatement(sqlcmd::checkedTable(tbName), ID,
+                                 hodnotyTvaru(tvarJednotiek(CanAddDatas), faktura, FakturaID_FK, hodnota));
+}
+
 db::Statement SQLInvoiceCommands::getUpdateJednotkyPreRozpisPriPrechNovyRok(
     const QString& ID, const QString& FakturaID_FK, const QString& NazovPolozky, const QString& Mnozstvo,
     const QString& JednotkovaCena, const QString& SadzbaDPH, const QString& SumaDPH, const QString& CenaBezDPH,
@@ -624,6 +680,14 @@ db::Statement SQLInvoiceCommands::getInsertIntotbRozpisDPH(
     cols << Col{QStringLiteral("PrenesDanPov"), PrenesDanPov, Kind::Logical}
          << Col{QStringLiteral("OdpDan"), OdpDan, Kind::Logical};
     return sqlcmd::saveStatement(sqlcmd::checkedTable(tbName), ID, cols);
+}
+
+db::Statement SQLInvoiceCommands::getInsertIntotbRozpisDPH(const QString& ID, const QString& TableInID,
+                                                           const HodnotaStlpca& hodnota, const QString& tbName) const
+{
+    static const qsizetype doklad = stlpecTvaru(tvarRozpisu(), QStringLiteral("TableInID"));
+    return sqlcmd::saveStatement(sqlcmd::checkedTable(tbName), ID,
+                                 hodnotyTvaru(tvarRozpisu(), doklad, TableInID, hodnota));
 }
 
 db::Script SQLInvoiceCommands::getInsertIntoTemptbRozpisDPH(
