@@ -253,6 +253,22 @@ const QString& returningId()
     return clause;
 }
 
+// Equal names, most often the very same texts (the callers' literals).
+bool sameText(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+bool sameTexts(const QStringList& a, const QStringList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!sameText(a[i], b[i]))
+            return false;
+    return true;
+}
+
 // The text of insertNewRow for a table and the columns a save writes: a bulk
 // save asks for the same few shapes over and over, and building the text
 // cost more than running the insert's own code.
@@ -287,20 +303,8 @@ public:
     }
 
 private:
-    // Equal names, most often the very same texts (the callers' literals).
-    static bool same(const QString& a, const QString& b)
-    {
-        return a.size() == b.size() && (a.constData() == b.constData() || a == b);
-    }
-    static bool same(const QStringList& a, const QStringList& b)
-    {
-        if (a.size() != b.size())
-            return false;
-        for (qsizetype i = 0; i < a.size(); ++i)
-            if (!same(a[i], b[i]))
-                return false;
-        return true;
-    }
+    static bool same(const QString& a, const QString& b) { return sameText(a, b); }
+    static bool same(const QStringList& a, const QStringList& b) { return sameTexts(a, b); }
 
     static QString build(const QString& table, const QStringList& names)
     {
@@ -464,6 +468,47 @@ db::Statement saveStatement(const QString& table, const QString& id, const QList
 db::Statement saveStatement(const QString& table, const QString& id, const QList<ColValue>& columns)
 {
     return id.isEmpty() ? insertNewRow(table, columns) : updateExistingRow(table, id, columns);
+}
+
+db::Statement saveStatement(const QString& table, const QString& id, const QStringList& names,
+                            const std::function<std::optional<QVariant>(qsizetype)>& hodnota)
+{
+    if (!id.isEmpty() || names.size() > 64) {
+        QList<ColValue> columns;
+        columns.reserve(names.size());
+        for (qsizetype i = 0; i < names.size(); ++i)
+            columns.append({names[i], hodnota(i)});
+        return saveStatement(table, id, columns);
+    }
+    db::Statement st;
+    st.positional.reserve(names.size());
+    quint64 present = 0;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (std::optional<QVariant> value = hodnota(i)) {
+            st.positional.append(std::move(*value));
+            present |= quint64(1) << i;
+        }
+    }
+    // Row after row the same columns of the same names are present: their
+    // text is kept for the last such set of this thread.
+    thread_local QString lastTable;
+    thread_local QStringList lastNames;
+    thread_local quint64 lastPresent = 0;
+    thread_local QString lastSql;
+    if (present != lastPresent || !sameText(table, lastTable) || !sameTexts(names, lastNames)
+        || lastSql.isEmpty()) {
+        QStringList written;
+        written.reserve(st.positional.size());
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (present & (quint64(1) << i))
+                written << names[i];
+        lastSql = insertTexts().text(table, written);
+        lastTable = table;
+        lastNames = names;
+        lastPresent = present;
+    }
+    st.sql = lastSql;
+    return st;
 }
 
 std::optional<QVariant> colValue(const QString& text, Kind kind)

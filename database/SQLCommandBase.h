@@ -114,6 +114,11 @@ QString existingRowCondition(const QString& table, const QString& id, QVariantLi
 // updateExistingRow.
 db::Statement saveStatement(const QString& table, const QString& id, const QList<Col>& columns);
 db::Statement saveStatement(const QString& table, const QString& id, const QList<ColValue>& columns);
+// The same of the columns names whose values hodnota(i) gives one at a time,
+// as ColValue takes them: a bulk write-back saves hundreds of rows of one
+// shape, and a new row's statement is made without lists in between.
+db::Statement saveStatement(const QString& table, const QString& id, const QStringList& names,
+                            const std::function<std::optional<QVariant>(qsizetype)>& hodnota);
 
 // The same save with a statement that runs only for a new row (the document
 // numbering of a book) before the insert; both in one script.

@@ -597,27 +597,33 @@ const QList<Col>& tvarRozpisu()
     return tvar;
 }
 
-// The column of a shape named name.
-qsizetype stlpecTvaru(const QList<Col>& tvar, const QString& name)
+// A shape's names and kinds apart, and its column given by the caller.
+struct Tvar {
+    QStringList names;
+    QList<Kind> kinds;
+    qsizetype dany = -1;
+};
+
+Tvar tvarZ(const QList<Col>& cols, const QString& dany)
 {
-    for (qsizetype i = 0; i < tvar.size(); ++i)
-        if (tvar[i].name == name)
-            return i;
-    return -1;
+    Tvar t;
+    for (const Col& c : cols) {
+        if (c.name == dany)
+            t.dany = t.names.size();
+        t.names << c.name;
+        t.kinds << c.kind;
+    }
+    return t;
 }
 
-// The columns of a shape with their values: column dany from the caller's
-// text, the others from hodnota.
-QList<sqlcmd::ColValue> hodnotyTvaru(const QList<Col>& tvar, qsizetype dany, const QString& danyText,
-                                     const SQLInvoiceCommands::HodnotaStlpca& hodnota)
+// The save of a row of a shape: column dany from the caller's text, the
+// others from hodnota.
+db::Statement ulozenieTvaru(const QString& tbName, const QString& ID, const Tvar& tvar, const QString& danyText,
+                            const SQLInvoiceCommands::HodnotaStlpca& hodnota)
 {
-    QList<sqlcmd::ColValue> cols;
-    cols.reserve(tvar.size());
-    for (qsizetype i = 0; i < tvar.size(); ++i) {
-        const Col& c = tvar[i];
-        cols.append({c.name, i == dany ? sqlcmd::colValue(danyText, c.kind) : hodnota(c.name, c.kind)});
-    }
-    return cols;
+    return sqlcmd::saveStatement(sqlcmd::checkedTable(tbName), ID, tvar.names, [&](qsizetype i) {
+        return i == tvar.dany ? sqlcmd::colValue(danyText, tvar.kinds[i]) : hodnota(tvar.names[i], tvar.kinds[i]);
+    });
 }
 
 } // namespace
@@ -626,9 +632,9 @@ db::Statement SQLInvoiceCommands::getInsertIntoJednotkyPreRozpis(const QString& 
                                                                  const HodnotaStlpca& hodnota, const QString& tbName,
                                                                  bool CanAddDatas) const
 {
-    static const qsizetype faktura = stlpecTvaru(tvarJednotiek(false), QStringLiteral("FakturaID_FK"));
-    return sqlcmd::saveStatement(sqlcmd::checkedTable(tbName), ID,
-                                 hodnotyTvaru(tvarJednotiek(CanAddDatas), faktura, FakturaID_FK, hodnota));
+    static const Tvar tvary[2] = {tvarZ(tvarJednotiek(false), QStringLiteral("FakturaID_FK")),
+                                  tvarZ(tvarJednotiek(true), QStringLiteral("FakturaID_FK"))};
+    return ulozenieTvaru(tbName, ID, tvary[CanAddDatas ? 1 : 0], FakturaID_FK, hodnota);
 }
 
 db::Statement SQLInvoiceCommands::getUpdateJednotkyPreRozpisPriPrechNovyRok(
@@ -685,9 +691,8 @@ db::Statement SQLInvoiceCommands::getInsertIntotbRozpisDPH(
 db::Statement SQLInvoiceCommands::getInsertIntotbRozpisDPH(const QString& ID, const QString& TableInID,
                                                            const HodnotaStlpca& hodnota, const QString& tbName) const
 {
-    static const qsizetype doklad = stlpecTvaru(tvarRozpisu(), QStringLiteral("TableInID"));
-    return sqlcmd::saveStatement(sqlcmd::checkedTable(tbName), ID,
-                                 hodnotyTvaru(tvarRozpisu(), doklad, TableInID, hodnota));
+    static const Tvar tvar = tvarZ(tvarRozpisu(), QStringLiteral("TableInID"));
+    return ulozenieTvaru(tbName, ID, tvar, TableInID, hodnota);
 }
 
 db::Script SQLInvoiceCommands::getInsertIntoTemptbRozpisDPH(
