@@ -263,6 +263,8 @@ bool sameTexts(const QStringList& a, const QStringList& b)
 {
     if (a.size() != b.size())
         return false;
+    if (a.constData() == b.constData())
+        return true; // the very same list
     for (qsizetype i = 0; i < a.size(); ++i)
         if (!sameText(a[i], b[i]))
             return false;
