@@ -508,8 +508,6 @@ void ThreadTlacoveZostavyHromadnaTlac::Execute()
             const int prvyKodu = int(stlpce.size());
             if (h.qr)
                 stlpce += tlac::stlpceKodu();
-            if (stlpce.isEmpty())
-                stlpce << QStringLiteral("ID");
             db::Query q = sqlcmd::openQuery(c, {QStringLiteral("SELECT ") + stlpce.join(QStringLiteral(", "))
                                                     + QStringLiteral(" FROM (") + hlavicka.sql + QLatin1Char(')'),
                                                 hlavicka.positional,

@@ -699,8 +699,8 @@ namespace {
 // The shortest text that reads back as the value, when it has at most 15
 // significant digits and 'g' would not use an exponent: then it is exactly
 // what rounding to 15 digits gives (a double's error is far below half a
-// 15th digit), found without the slow exact rounding. Empty otherwise.
-// Its characters into buffer; their count, or -1 for no such text.
+// 15th digit), found without the slow exact rounding: its characters into
+// buffer and their count, or -1 for no such text.
 int shortestFixedChars(double value, char (&buffer)[48])
 {
     const double a = std::fabs(value);
@@ -722,6 +722,7 @@ int shortestFixedChars(double value, char (&buffer)[48])
     return int(end - buffer);
 }
 
+// The same as a text; empty for no such text.
 QString shortestFixedText(double value)
 {
     char buffer[48];
