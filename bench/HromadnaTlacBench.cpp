@@ -3,8 +3,8 @@
 //
 // First page: 1,000 invoices, the time to the first page of the preview
 // against the least the job must do before it: step the range's header rows
-// once (the values their codes are checked by, the total with its per-rate
-// cent adjustment as the code pays it, with the check), then read the first
+// once (the values their codes are checked by, the stored total as the code
+// pays it, with the check), then read the first
 // invoice's lines and VAT rows by their indexes and build its code.
 // Every read is an indexed lookup or one step of the range, so the bare
 // side grows linearly with the invoices.
@@ -205,10 +205,7 @@ double bareFirstPage(const Rok& rok)
     };
     {
         db::Query q = sqlcmd::openQuery(
-            c, {QStringLiteral("SELECT kf.ID, kf.VarSymb, kf.KonsSymb,"
-                               " (CentyDesatinne(kf.SumSDph) + coalesce((SELECT sum(CentyDesatinne(r.ZakladDane))"
-                               " - CentyDesatinne(sum(r.ZakladDane)) FROM tbRozpisDPH r WHERE r.TableID = 51"
-                               " AND r.TableInID = kf.ID), 0)) / 100.0, op.DicDph FROM tbKnihFaktur kf"
+            c, {QStringLiteral("SELECT kf.ID, kf.VarSymb, kf.KonsSymb, kf.SumSDph, op.DicDph FROM tbKnihFaktur kf"
                                " LEFT JOIN tbObchPart op ON op.ID = kf.ObchPartn_FK WHERE kf.DennikCislo = 51"
                                " AND CAST(kf.Cislo AS INTEGER) BETWEEN ? AND ? ORDER BY CAST(kf.Cislo AS INTEGER)"),
                 {kFirst, kFirst - 1 + rok.invoices},

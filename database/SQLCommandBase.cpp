@@ -253,6 +253,24 @@ const QString& returningId()
     return clause;
 }
 
+// Equal names, most often the very same texts (the callers' literals).
+bool sameText(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+bool sameTexts(const QStringList& a, const QStringList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a.constData() == b.constData())
+        return true; // the very same list
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!sameText(a[i], b[i]))
+            return false;
+    return true;
+}
+
 // The text of insertNewRow for a table and the columns a save writes: a bulk
 // save asks for the same few shapes over and over, and building the text
 // cost more than running the insert's own code.
@@ -263,7 +281,7 @@ public:
         {
             // A bulk save asks for one shape row after row.
             std::lock_guard lock(mutex_);
-            if (last_ < shapes_.size() && shapes_[last_].table == table && shapes_[last_].names == names)
+            if (last_ < shapes_.size() && same(shapes_[last_].table, table) && same(shapes_[last_].names, names))
                 return shapes_[last_].sql;
         }
         const size_t key = qHashMulti(0, table, names);
@@ -287,6 +305,9 @@ public:
     }
 
 private:
+    static bool same(const QString& a, const QString& b) { return sameText(a, b); }
+    static bool same(const QStringList& a, const QStringList& b) { return sameTexts(a, b); }
+
     static QString build(const QString& table, const QStringList& names)
     {
         const QString t = db::quoteIdentifier(table);
@@ -315,9 +336,18 @@ private:
 
 } // namespace
 
-db::Statement insertNewRow(const QString& table, const QList<Col>& columns)
+namespace {
+
+InsertTextCache& insertTexts()
 {
     static InsertTextCache cache;
+    return cache;
+}
+
+} // namespace
+
+db::Statement insertNewRow(const QString& table, const QList<Col>& columns)
+{
     QStringList names;
     names.reserve(columns.size());
     db::Statement st;
@@ -328,7 +358,23 @@ db::Statement insertNewRow(const QString& table, const QList<Col>& columns)
         names << c.name;
         st.positional << toValue(c.value, c.kind);
     }
-    st.sql = cache.text(table, names);
+    st.sql = insertTexts().text(table, names);
+    return st;
+}
+
+db::Statement insertNewRow(const QString& table, const QList<ColValue>& columns)
+{
+    QStringList names;
+    names.reserve(columns.size());
+    db::Statement st;
+    st.positional.reserve(columns.size());
+    for (const ColValue& c : columns) {
+        if (!c.value)
+            continue;
+        names << c.name;
+        st.positional << *c.value;
+    }
+    st.sql = insertTexts().text(table, names);
     return st;
 }
 
@@ -350,17 +396,45 @@ QStringList assignmentsOf(const QList<Col>& columns, QVariantList& values)
     return assignments;
 }
 
-} // namespace
+QStringList assignmentsOf(const QList<ColValue>& columns, QVariantList& values)
+{
+    QStringList assignments;
+    for (const ColValue& c : columns) {
+        if (!c.value) {
+            assignments << db::quoteIdentifier(c.name) + QStringLiteral(" = NULL");
+        } else {
+            assignments << db::quoteIdentifier(c.name) + QStringLiteral(" = ?");
+            values << *c.value;
+        }
+    }
+    return assignments;
+}
 
-db::Statement updateExistingRow(const QString& table, const QString& id, const QList<Col>& columns)
+db::Statement updateOf(const QString& table, const QString& id, QStringList assignments, QVariantList values)
 {
     db::Statement st;
-    QStringList assignments = assignmentsOf(columns, st.positional);
+    st.positional = std::move(values);
     if (assignments.isEmpty())
         assignments << QStringLiteral("ID = ID");
     st.sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(db::quoteIdentifier(table), assignments.join(QStringLiteral(", ")))
              + existingRowCondition(table, id, st.positional);
     return st;
+}
+
+} // namespace
+
+db::Statement updateExistingRow(const QString& table, const QString& id, const QList<Col>& columns)
+{
+    QVariantList values;
+    QStringList assignments = assignmentsOf(columns, values);
+    return updateOf(table, id, std::move(assignments), std::move(values));
+}
+
+db::Statement updateExistingRow(const QString& table, const QString& id, const QList<ColValue>& columns)
+{
+    QVariantList values;
+    QStringList assignments = assignmentsOf(columns, values);
+    return updateOf(table, id, std::move(assignments), std::move(values));
 }
 
 QString existingRowCondition(const QString& table, const QString& id, QVariantList& values)
@@ -391,6 +465,59 @@ db::Statement forScript(db::Statement statement)
 db::Statement saveStatement(const QString& table, const QString& id, const QList<Col>& columns)
 {
     return id.isEmpty() ? insertNewRow(table, columns) : updateExistingRow(table, id, columns);
+}
+
+db::Statement saveStatement(const QString& table, const QString& id, const QList<ColValue>& columns)
+{
+    return id.isEmpty() ? insertNewRow(table, columns) : updateExistingRow(table, id, columns);
+}
+
+db::Statement saveStatement(const QString& table, const QString& id, const QStringList& names,
+                            const std::function<std::optional<QVariant>(qsizetype)>& hodnota)
+{
+    if (!id.isEmpty() || names.size() > 64) {
+        QList<ColValue> columns;
+        columns.reserve(names.size());
+        for (qsizetype i = 0; i < names.size(); ++i)
+            columns.append({names[i], hodnota(i)});
+        return saveStatement(table, id, columns);
+    }
+    db::Statement st;
+    st.positional.reserve(names.size());
+    quint64 present = 0;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (std::optional<QVariant> value = hodnota(i)) {
+            st.positional.append(std::move(*value));
+            present |= quint64(1) << i;
+        }
+    }
+    // Row after row the same columns of the same names are present: their
+    // text is kept for the last such set of this thread.
+    thread_local QString lastTable;
+    thread_local QStringList lastNames;
+    thread_local quint64 lastPresent = 0;
+    thread_local QString lastSql;
+    if (present != lastPresent || !sameText(table, lastTable) || !sameTexts(names, lastNames)
+        || lastSql.isEmpty()) {
+        QStringList written;
+        written.reserve(st.positional.size());
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (present & (quint64(1) << i))
+                written << names[i];
+        lastSql = insertTexts().text(table, written);
+        lastTable = table;
+        lastNames = names;
+        lastPresent = present;
+    }
+    st.sql = lastSql;
+    return st;
+}
+
+std::optional<QVariant> colValue(const QString& text, Kind kind)
+{
+    if (text.isEmpty() && kind != Kind::Logical)
+        return std::nullopt;
+    return toValue(text, kind);
 }
 
 db::Script saveScriptWithNumbering(const QString& table, const QString& id,

@@ -58,6 +58,17 @@ struct Col {
     Kind kind = Kind::Text;
 };
 
+// A column of a save whose value is converted already: what toValue makes
+// of its text; none for an empty text (an insert leaves the column out, an
+// update sets it null). An empty logical is false, 0, never none. A bulk
+// write-back converts a work table's stored values so (SourceRow::value).
+struct ColValue {
+    QString name;
+    std::optional<QVariant> value;
+};
+// The value of a column's text as a ColValue takes it.
+std::optional<QVariant> colValue(const QString& text, Kind kind);
+
 // A caller's whole number ("17", "-5"); none for any other text.
 std::optional<qint64> wholeNumber(const QString& text);
 // A caller's date "dd.MM.yyyy" (or ISO) as its bound value; none for an
@@ -81,6 +92,8 @@ db::Statement nextIdQuery(const QString& table);
 // default; an empty logical is written as 0), in one INSERT ... SELECT ...
 // RETURNING ID.
 db::Statement insertNewRow(const QString& table, const QList<Col>& columns);
+// The same of values converted already: the statement their texts give.
+db::Statement insertNewRow(const QString& table, const QList<ColValue>& columns);
 
 // A save statement put into a script, whose results nobody reads: a new
 // row's insert loses its RETURNING clause, which costs the engine a result
@@ -91,6 +104,7 @@ db::Statement forScript(db::Statement statement);
 // (empty logicals to 0).
 // Running it fails (db::Error) when no row has the ID.
 db::Statement updateExistingRow(const QString& table, const QString& id, const QList<Col>& columns);
+db::Statement updateExistingRow(const QString& table, const QString& id, const QList<ColValue>& columns);
 
 // "ID = ExistingRowId(...)" for the WHERE of a hand-written update of one
 // existing row, its values appended: the update fails when the row is gone.
@@ -99,6 +113,12 @@ QString existingRowCondition(const QString& table, const QString& id, QVariantLi
 // The save of a form's row: insertNewRow for an empty id, otherwise
 // updateExistingRow.
 db::Statement saveStatement(const QString& table, const QString& id, const QList<Col>& columns);
+db::Statement saveStatement(const QString& table, const QString& id, const QList<ColValue>& columns);
+// The same of the columns names whose values hodnota(i) gives one at a time,
+// as ColValue takes them: a bulk write-back saves hundreds of rows of one
+// shape, and a new row's statement is made without lists in between.
+db::Statement saveStatement(const QString& table, const QString& id, const QStringList& names,
+                            const std::function<std::optional<QVariant>(qsizetype)>& hodnota);
 
 // The same save with a statement that runs only for a new row (the document
 // numbering of a book) before the insert; both in one script.

@@ -584,6 +584,68 @@ db::Statement SQLInvoiceCommands::getInsertIntoJednotkyPreRozpis(
                                               CanAddDatas));
 }
 
+namespace {
+
+// The columns of jednotkyCols and of the breakdown's save, names and kinds
+// only, made once: a typed save names what the text save names.
+const QList<Col>& tvarJednotiek(bool CanAddDatas)
+{
+    static const QList<Col> tvary[2] = {
+        jednotkyCols({}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, false),
+        jednotkyCols({}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, true)};
+    return tvary[CanAddDatas ? 1 : 0];
+}
+
+const QList<Col>& tvarRozpisu()
+{
+    static const QList<Col> tvar = [] {
+        QList<Col> cols = rozpisCols({}, {}, {}, {}, {}, {}, {}, {}, Kind::Number);
+        cols << Col{QStringLiteral("PrenesDanPov"), {}, Kind::Logical} << Col{QStringLiteral("OdpDan"), {}, Kind::Logical};
+        return cols;
+    }();
+    return tvar;
+}
+
+// A shape's names and kinds apart, and its column given by the caller.
+struct Tvar {
+    QStringList names;
+    QList<Kind> kinds;
+    qsizetype dany = -1;
+};
+
+Tvar tvarZ(const QList<Col>& cols, const QString& dany)
+{
+    Tvar t;
+    for (const Col& c : cols) {
+        if (c.name == dany)
+            t.dany = t.names.size();
+        t.names << c.name;
+        t.kinds << c.kind;
+    }
+    return t;
+}
+
+// The save of a row of a shape: column dany from the caller's text, the
+// others from hodnota.
+db::Statement ulozenieTvaru(const QString& tbName, const QString& ID, const Tvar& tvar, const QString& danyText,
+                            const SQLInvoiceCommands::HodnotaStlpca& hodnota)
+{
+    return sqlcmd::saveStatement(sqlcmd::checkedTable(tbName), ID, tvar.names, [&](qsizetype i) {
+        return i == tvar.dany ? sqlcmd::colValue(danyText, tvar.kinds[i]) : hodnota(tvar.names[i], tvar.kinds[i]);
+    });
+}
+
+} // namespace
+
+db::Statement SQLInvoiceCommands::getInsertIntoJednotkyPreRozpis(const QString& ID, const QString& FakturaID_FK,
+                                                                 const HodnotaStlpca& hodnota, const QString& tbName,
+                                                                 bool CanAddDatas) const
+{
+    static const Tvar tvary[2] = {tvarZ(tvarJednotiek(false), QStringLiteral("FakturaID_FK")),
+                                  tvarZ(tvarJednotiek(true), QStringLiteral("FakturaID_FK"))};
+    return ulozenieTvaru(tbName, ID, tvary[CanAddDatas ? 1 : 0], FakturaID_FK, hodnota);
+}
+
 db::Statement SQLInvoiceCommands::getUpdateJednotkyPreRozpisPriPrechNovyRok(
     const QString& ID, const QString& FakturaID_FK, const QString& NazovPolozky, const QString& Mnozstvo,
     const QString& JednotkovaCena, const QString& SadzbaDPH, const QString& SumaDPH, const QString& CenaBezDPH,
@@ -633,6 +695,13 @@ db::Statement SQLInvoiceCommands::getInsertIntotbRozpisDPH(
     cols << Col{QStringLiteral("PrenesDanPov"), PrenesDanPov, Kind::Logical}
          << Col{QStringLiteral("OdpDan"), OdpDan, Kind::Logical};
     return sqlcmd::saveStatement(sqlcmd::checkedTable(tbName), ID, cols);
+}
+
+db::Statement SQLInvoiceCommands::getInsertIntotbRozpisDPH(const QString& ID, const QString& TableInID,
+                                                           const HodnotaStlpca& hodnota, const QString& tbName) const
+{
+    static const Tvar tvar = tvarZ(tvarRozpisu(), QStringLiteral("TableInID"));
+    return ulozenieTvaru(tbName, ID, tvar, TableInID, hodnota);
 }
 
 db::Script SQLInvoiceCommands::getInsertIntoTemptbRozpisDPH(

@@ -88,6 +88,14 @@ public:
                                                  const QString& DanTyp, const QString& Druh,
                                                  const QString& PovrchUpr, const QString& PrenesDanPov,
                                                  const QString& tbName, bool CanAddDatas) const;
+    // The same save of a work table's line whose values come converted
+    // already: hodnota(column, kind) gives the column's value as a
+    // sqlcmd::ColValue takes it (SourceRow::value). Nothing is made into a
+    // text and back: the write-back of a long invoice saves hundreds.
+    using HodnotaStlpca = std::function<std::optional<QVariant>(const QString& column, sqlcmd::Kind kind)>;
+    db::Statement getInsertIntoJednotkyPreRozpis(const QString& ID, const QString& FakturaID_FK,
+                                                 const HodnotaStlpca& hodnota, const QString& tbName,
+                                                 bool CanAddDatas) const;
     db::Statement getUpdateJednotkyPreRozpisPriPrechNovyRok(const QString& ID, const QString& FakturaID_FK,
                                                             const QString& NazovPolozky, const QString& Mnozstvo,
                                                             const QString& JednotkovaCena,
@@ -112,6 +120,10 @@ public:
                                            const QString& SadzdbaDane, const QString& SumaDPH,
                                            const QString& SadzbaDPHID, const QString& DanTyp,
                                            const QString& PrenesDanPov, const QString& OdpDan,
+                                           const QString& tbName) const;
+    // The same of a work table's breakdown row whose values come converted
+    // already, TableInID given (see getInsertIntoJednotkyPreRozpis).
+    db::Statement getInsertIntotbRozpisDPH(const QString& ID, const QString& TableInID, const HodnotaStlpca& hodnota,
                                            const QString& tbName) const;
     // The same save into the breakdown's work table, which has no key and
     // holds the base and the VAT as texts.

@@ -573,18 +573,13 @@ void JednotkyFaktury::AdsTableJednotkyPreRozpisPost(db::Script& script, const QS
             db::Query q(connection(), QStringLiteral("SELECT z.*, %1 AS Nacitany FROM %2 z ORDER BY z.rowid")
                                           .arg(RozpisDPHDokladu::nacitanyRiadok(povod_), jednotky_->sqlName()));
             const SourceRow r(q);
-            // Names as literals: each row's look-up then finds them by their text's address.
-            auto t = [&r](const QString& c) { return r.text(c); };
+            // The stored values as the save takes them, without texts in between.
+            const auto hodnota = [&r](const QString& c, sqlcmd::Kind k) { return r.value(c, k); };
             const int nacitany = q.columnIndex(QStringLiteral("Nacitany"));
             while (q.next()) {
-                const QString id = q.asBool(nacitany) ? t(QStringLiteral("ID")) : QString();
+                const QString id = q.asBool(nacitany) ? r.text(QStringLiteral("ID")) : QString();
                 script << sqlcmd::forScript(sql.getInsertIntoJednotkyPreRozpis(
-                    id, FakturaID, t(QStringLiteral("NazovPolozky")), t(QStringLiteral("Mnozstvo")),
-                    t(QStringLiteral("JednotkovaCena")), t(QStringLiteral("SadzbaDPH")), t(QStringLiteral("SumaDPH")),
-                    t(QStringLiteral("CenaBezDPH")), t(QStringLiteral("DanTyp")),
-                    canAdd ? t(QStringLiteral("Druh")) : QString(), canAdd ? t(QStringLiteral("PovrchUpr")) : QString(),
-                    r.text(QStringLiteral("PrenesDanPov"), SourceKind::Logical), QStringLiteral("tbJednotkyPreRozpis"),
-                    canAdd));
+                    id, FakturaID, hodnota, QStringLiteral("tbJednotkyPreRozpis"), canAdd));
             }
         }
         if (!worktable::isOpen(povod_))

@@ -176,15 +176,13 @@ void RozpisDPHDokladu::AdsTableZoznamRozpisDPHPost(db::Script& script, const QSt
             db::Query q(connection(), QStringLiteral("SELECT z.*, %1 AS Nacitany FROM %2 z ORDER BY z.rowid")
                                           .arg(nacitanyRiadok(povod_), zoznam_->sqlName()));
             const SourceRow r(q);
+            // The stored values as the save takes them, without texts in between.
+            const auto hodnota = [&r](const QString& c, sqlcmd::Kind k) { return r.value(c, k); };
             const int nacitany = q.columnIndex(QStringLiteral("Nacitany"));
             while (q.next()) {
                 const QString id = q.asBool(nacitany) ? r.text(QStringLiteral("ID")) : QString();
-                script << sqlcmd::forScript(sql.getInsertIntotbRozpisDPH(
-                    id, r.text(QStringLiteral("TableID")), TableInID, r.text(QStringLiteral("Popis")),
-                    r.text(QStringLiteral("ZakladDane")), r.text(QStringLiteral("SadzdbaDane")),
-                    r.text(QStringLiteral("SumaDPH")), r.text(QStringLiteral("SadzbaDPHID")),
-                    r.text(QStringLiteral("DanTyp")), r.text(QStringLiteral("PrenesDanPov"), SourceKind::Logical),
-                    r.text(QStringLiteral("OdpDan"), SourceKind::Logical), QStringLiteral("tbRozpisDPH")));
+                script << sqlcmd::forScript(
+                    sql.getInsertIntotbRozpisDPH(id, TableInID, hodnota, QStringLiteral("tbRozpisDPH")));
             }
         }
         if (!worktable::isOpen(povod_))

@@ -499,21 +499,26 @@ void ThreadTlacoveZostavyHromadnaTlac::Execute()
         std::optional<Prehlad> prehlad;
         {
             Prehlad p;
-            // Only the columns the check reads, in the print's order.
-            const QStringList stlpce = QStringList{QStringLiteral("DicDph")} + tlac::stlpceKodu();
+            // Only the columns the check reads, in the print's order: the
+            // last customer's VAT number where the print asks for its country.
+            const bool dic = !(h.qr && h.platca);
+            QStringList stlpce;
+            if (dic)
+                stlpce << QStringLiteral("DicDph");
+            const int prvyKodu = int(stlpce.size());
+            if (h.qr)
+                stlpce += tlac::stlpceKodu();
             db::Query q = sqlcmd::openQuery(c, {QStringLiteral("SELECT ") + stlpce.join(QStringLiteral(", "))
                                                     + QStringLiteral(" FROM (") + hlavicka.sql + QLatin1Char(')'),
                                                 hlavicka.positional,
                                                 {}});
             while (!prerusit && q.next()) {
                 ++p.faktury;
-                p.dicDphPoslednej = q.value(0).toString();
+                if (dic)
+                    p.dicDphPoslednej = q.asString(0);
                 if (h.qr) {
                     const qsizetype pred = chyby.messages.size();
-                    QVariantList hodnoty;
-                    for (int i = 1; i < stlpce.size(); ++i)
-                        hodnoty << q.value(i);
-                    tlac::kodPlatbyMozny(hodnoty, &chyby);
+                    tlac::kodPlatbyMozny(q, prvyKodu, &chyby);
                     if (chyby.messages.size() > pred)
                         ++p.bezKodu;
                 }

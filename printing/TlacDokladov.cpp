@@ -120,21 +120,36 @@ struct HodnotyKodu {
     QString iban, bic, suma, datumSplat, varSymb, konsSymb, specSymb, dodavatel;
 };
 
+// The values of the columns of stlpceKodu(), by their place in its order:
+// text(i) as a text, number(i) as a number.
+template <typename Text, typename Number>
+HodnotyKodu hodnotyKodu(const Text& text, const Number& number)
+{
+    HodnotyKodu h;
+    h.iban = text(0);
+    h.iban.remove(QLatin1Char(' '));
+    h.bic = text(1);
+    // Rounded as the print shows the total, so the code pays what the invoice says.
+    h.suma = CService::sumaText(number(2));
+    h.datumSplat = text(3);
+    h.varSymb = text(4);
+    h.konsSymb = text(5);
+    h.specSymb = text(6);
+    h.dodavatel = text(7);
+    return h;
+}
+
 // hodnoty: the columns of stlpceKodu(), in its order.
 HodnotyKodu hodnotyKodu(const QVariantList& hodnoty)
 {
-    HodnotyKodu h;
-    h.iban = hodnoty.value(0).toString();
-    h.iban.remove(QLatin1Char(' '));
-    h.bic = hodnoty.value(1).toString();
-    // Rounded as the print shows the total, so the code pays what the invoice says.
-    h.suma = CService::sumaText(hodnoty.value(2).toDouble());
-    h.datumSplat = hodnoty.value(3).toString();
-    h.varSymb = hodnoty.value(4).toString();
-    h.konsSymb = hodnoty.value(5).toString();
-    h.specSymb = hodnoty.value(6).toString();
-    h.dodavatel = hodnoty.value(7).toString();
-    return h;
+    return hodnotyKodu([&hodnoty](int i) { return hodnoty.value(i).toString(); },
+                       [&hodnoty](int i) { return hodnoty.value(i).toDouble(); });
+}
+
+bool mozny(const HodnotyKodu& h, QRCodeReporter* reporter)
+{
+    return CanGetQrCodStr(h.iban, h.bic, h.suma, h.varSymb, h.konsSymb, h.specSymb, QString(), h.dodavatel, QString(),
+                          QString(), reporter);
 }
 
 } // namespace
@@ -157,9 +172,16 @@ QString kodPlatby(const QVariantList& hodnoty, QRCodeReporter* reporter)
 
 bool kodPlatbyMozny(const QVariantList& hodnoty, QRCodeReporter* reporter)
 {
-    const HodnotyKodu h = hodnotyKodu(hodnoty);
-    return CanGetQrCodStr(h.iban, h.bic, h.suma, h.varSymb, h.konsSymb, h.specSymb, QString(), h.dodavatel, QString(),
-                          QString(), reporter);
+    return mozny(hodnotyKodu(hodnoty), reporter);
+}
+
+bool kodPlatbyMozny(const db::Query& q, int prvy, QRCodeReporter* reporter)
+{
+    // The texts as the values' own (QVariant::toString), read in place; the
+    // amount as its QVariant gives it.
+    return mozny(hodnotyKodu([&q, prvy](int i) { return q.asString(prvy + i); },
+                             [&q, prvy](int i) { return q.value(prvy + i).toDouble(); }),
+                 reporter);
 }
 
 std::optional<QList<RiadokPlatby>> riadkyPlatby(db::Connection& connection, const db::Statement& hlavicka, bool qr,

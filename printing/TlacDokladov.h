@@ -14,7 +14,7 @@
 
 class QRCodeReporter;
 class WorkTable;
-namespace db { class Connection; }
+namespace db { class Connection; class Query; }
 namespace report { class Report; }
 
 // What the prints of single documents share with the batch print of issued invoices.
@@ -53,6 +53,9 @@ QString kodPlatby(const QVariantList& hodnoty, QRCodeReporter* reporter);
 // Whether the payment string of those values can be made, its refusals told
 // to the reporter; the string is not built.
 bool kodPlatbyMozny(const QVariantList& hodnoty, QRCodeReporter* reporter);
+// The same of the current row of q, whose columns from prvy on are those of
+// stlpceKodu(): a batch checks a thousand rows before its first page.
+bool kodPlatbyMozny(const db::Query& q, int prvy, QRCodeReporter* reporter);
 
 // The payment and country rows of the invoices of the header statement (the
 // columns of getTlacVyslaFakturaHlavicka): per row DenCisId, QrCod (the

@@ -90,6 +90,7 @@ void otvoritFormular(QWidget* owner, const QString& key, const QString& prefix, 
         }
     }
     rep.loadFromFile(path);
+    rep.setExportName(moznosti.nazovSuboru);
     if (navrh)
         report::showDesigner(rep, path, owner);
     else

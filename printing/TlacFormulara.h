@@ -38,6 +38,9 @@ struct Moznosti {
     // The template when the caller has looked it up already with
     // sablonaFormulara (same key and prefixes); empty: looked up here.
     QString sablona;
+    // The file name (without suffix) the preview's exports propose; empty:
+    // the template's name.
+    QString nazovSuboru;
 };
 
 // Opens the print: the tables bound in order as "frxDBDataset1",

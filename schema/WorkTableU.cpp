@@ -6,6 +6,7 @@
 #include "DbStatement.h"
 #include "ErrorMsg.h"
 #include "PlatformErrors.h"
+#include "SQLCommandBase.h"
 #include "TableDef.h"
 #include "WorkTableOrder.h"
 
@@ -698,16 +699,16 @@ namespace {
 // The shortest text that reads back as the value, when it has at most 15
 // significant digits and 'g' would not use an exponent: then it is exactly
 // what rounding to 15 digits gives (a double's error is far below half a
-// 15th digit), found without the slow exact rounding. Empty otherwise.
-QString shortestFixedText(double value)
+// 15th digit), found without the slow exact rounding: its characters into
+// buffer and their count, or -1 for no such text.
+int shortestFixedChars(double value, char (&buffer)[48])
 {
     const double a = std::fabs(value);
     if (a < 1e-4 || a >= 1e15)
-        return {};
-    char buffer[48];
+        return -1;
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     if (error != std::errc())
-        return {};
+        return -1;
     int digits = 0;
     bool significant = false;
     for (const char* c = buffer; c != end; ++c) {
@@ -717,8 +718,41 @@ QString shortestFixedText(double value)
         digits += significant ? 1 : 0;
     }
     if (digits > 15)
-        return {};
-    return QString::fromLatin1(buffer, end - buffer);
+        return -1;
+    return int(end - buffer);
+}
+
+// The same as a text; empty for no such text.
+QString shortestFixedText(double value)
+{
+    char buffer[48];
+    const int length = shortestFixedChars(value, buffer);
+    return length < 0 ? QString() : QString::fromLatin1(buffer, length);
+}
+
+// What sqlcmd::toValue makes of numberText(value) as a number, without the
+// text where the shortest one is it: a whole number reads back as an
+// integer, any other as the very double; nullopt elsewhere.
+std::optional<QVariant> numberValueOf(double value)
+{
+    if (value == 0.0)
+        return QVariant(qlonglong(0));
+    // An amount in whole cents below 1e13 has a text of at most 15 digits
+    // that reads back as it: its shortest one is no longer.
+    const double cents = std::nearbyint(value * 100);
+    if (std::fabs(value) < 1e13 && cents / 100 == value) {
+        const qint64 whole = qint64(cents);
+        if (whole % 100 == 0)
+            return QVariant(qlonglong(whole / 100));
+        return QVariant(value);
+    }
+    char buffer[48];
+    const int length = shortestFixedChars(value, buffer);
+    if (length < 0)
+        return std::nullopt;
+    if (std::memchr(buffer, '.', size_t(length)))
+        return QVariant(value);
+    return QVariant(qlonglong(value));
 }
 
 // An amount in whole cents in two decimals into buf (32 bytes): its cents,
@@ -820,15 +854,26 @@ QString stampedName(const QString& stem)
 int SourceRow::columnOf(const QString& column) const
 {
     // Rules ask by the same few names on every row, mostly the very same
-    // strings: the kept copy shares their text, so equal data means equal names.
-    for (const auto& [name, c] : columns_)
-        if (name.constData() == column.constData() && name.size() == column.size())
-            return c;
-    for (const auto& [name, c] : columns_)
-        if (name == column)
-            return c;
+    // strings and in the same order: the kept copy shares their text, so
+    // equal data means equal names, and the one after the last is tried first.
+    const auto same = [&column](const QString& name) {
+        return name.constData() == column.constData() && name.size() == column.size();
+    };
+    if (next_ < columns_.size() && same(columns_[next_].first))
+        return columns_[next_++].second;
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (same(columns_[i].first)) {
+            next_ = i + 1;
+            return columns_[i].second;
+        }
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].first == column) {
+            next_ = i + 1;
+            return columns_[i].second;
+        }
     const int c = sourceColumn(query_, column);
     columns_.emplace_back(column, c);
+    next_ = columns_.size();
     return c;
 }
 
@@ -838,6 +883,49 @@ QString SourceRow::text(const QString& column, SourceKind kind) const
     if (!query_.hasRow())
         throw db::Error(SQLITE_MISUSE, QStringLiteral("There is no current row"), query_.sql());
     return textForm(query_.handle(), c, kind);
+}
+
+std::optional<QVariant> SourceRow::value(const QString& column, sqlcmd::Kind kind) const
+{
+    const int c = columnOf(column);
+    if (!query_.hasRow())
+        throw db::Error(SQLITE_MISUSE, QStringLiteral("There is no current row"), query_.sql());
+    sqlite3_value* v = sqlite3_column_value(query_.handle(), c);
+    const int type = sqlite3_value_type(v);
+    // The kinds of stored values a work table holds are converted straight
+    // away; anything else takes the way of the text.
+    switch (kind) {
+    case sqlcmd::Kind::Logical:
+        if (type == SQLITE_NULL)
+            return QVariant(0);
+        if (type == SQLITE_INTEGER)
+            return QVariant(sqlite3_value_int64(v) != 0 ? 1 : 0);
+        if (type == SQLITE_FLOAT)
+            return QVariant(sqlite3_value_double(v) != 0.0 ? 1 : 0);
+        return sqlcmd::colValue(text(column, SourceKind::Logical), kind);
+    case sqlcmd::Kind::Number:
+    case sqlcmd::Kind::Text:
+        if (type == SQLITE_NULL)
+            return std::nullopt;
+        // A stored text is its own text form.
+        if (type == SQLITE_TEXT) {
+            if (sqlite3_value_bytes(v) == 0)
+                return std::nullopt;
+            return sqlcmd::toValue(rawText(v), kind);
+        }
+        if (kind == sqlcmd::Kind::Text)
+            break;
+        if (type == SQLITE_INTEGER)
+            return QVariant(qlonglong(sqlite3_value_int64(v)));
+        if (type == SQLITE_FLOAT) {
+            if (std::optional<QVariant> number = worktable::numberValueOf(sqlite3_value_double(v)))
+                return number;
+        }
+        break;
+    default:
+        break;
+    }
+    return sqlcmd::colValue(text(column), kind);
 }
 
 bool SourceRow::isNull(const QString& column) const

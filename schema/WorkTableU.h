@@ -49,6 +49,10 @@ enum class SourceKind {
 
 class WorkTable;
 
+namespace sqlcmd {
+enum class Kind;
+}
+
 // The current row of the source during a fill or an update, for computed
 // columns. Column names compare without case.
 class SourceRow {
@@ -57,6 +61,11 @@ public:
     // The text form of a column (see SourceKind). Throws db::Error for a
     // column the source does not have.
     QString text(const QString& column, SourceKind kind = SourceKind::Value) const;
+    // What sqlcmd::colValue makes of the text form of a column (a logical
+    // one's as SourceKind::Logical, any other's as SourceKind::Value), found
+    // without the text where the stored value tells it: a bulk write-back
+    // converts thousands. Throws what those two throw.
+    std::optional<QVariant> value(const QString& column, sqlcmd::Kind kind) const;
     bool isNull(const QString& column) const;
     // The value read as a number: null, empty or not a number give 0.
     double number(const QString& column) const;
@@ -73,6 +82,7 @@ private:
 
     const db::Query& query_;
     mutable std::vector<std::pair<QString, int>> columns_; // names asked for -> source column
+    mutable size_t next_ = 0;                              // the entry after the one asked for last
 };
 
 // How one work-table column gets its value from the source row. The value is

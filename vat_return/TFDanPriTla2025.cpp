@@ -353,7 +353,8 @@ dpdph::VariantaKontrol TFDanPriTla2025::variantaKontrol() const
 void TFDanPriTla2025::tlacDanovePriznanie()
 {
     WorkTable* table = naplnitTabulkuPriznania(Edit_DPIDStr2, Edit_DICStr2);
-    dpdph::tlacitPriznanie(this, table, QStringLiteral("2025_"), navrh());
+    // The file is named by the year of the period printed, not of the layout.
+    dpdph::tlacitPriznanie(this, table, QStringLiteral("2025_"), navrh(), Edit_ZdanDtRok->text().trimmed());
 }
 
 void TFDanPriTla2025::exportDoXML()

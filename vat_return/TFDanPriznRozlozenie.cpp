@@ -360,7 +360,8 @@ void TFDanPriznRozlozenie::tlacDanovePriznanie()
                                               return QFileInfo::exists(platform::programPath(
                                                   QStringLiteral("Images/dpdph/%1/%1_DanPrizn-Str1.jpg").arg(y)));
                                           });
-    dpdph::tlacitPriznanie(this, table, rok + QLatin1Char('_'), navrh());
+    // The file is named by the year of the period printed, not of the layout.
+    dpdph::tlacitPriznanie(this, table, rok + QLatin1Char('_'), navrh(), Edit_ZdanDtRok->text().trimmed());
 }
 
 void TFDanPriznRozlozenie::exportDoXML()

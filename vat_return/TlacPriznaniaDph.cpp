@@ -19,17 +19,19 @@ WorkTable* tabulkaPriznania(QPointer<WorkTable>& tabulka, QObject* owner, const 
 }
 
 void otvoritTlac(QWidget* owner, const QString& key, const QString& prefix, const QList<WorkTable*>& tabulky,
-                 bool navrh, const QString& caption, const QString& zaloznaPredpona)
+                 bool navrh, const QString& caption, const QString& zaloznaPredpona, const QString& nazovSuboru)
 {
     tlac::Moznosti moznosti;
     moznosti.zaloznaPredpona = zaloznaPredpona;
+    moznosti.nazovSuboru = nazovSuboru;
     tlac::otvoritFormular(owner, key, prefix, tabulky, navrh, caption, moznosti);
 }
 
-void tlacitPriznanie(QWidget* owner, WorkTable* tabulka, const QString& predpona, bool navrh)
+void tlacitPriznanie(QWidget* owner, WorkTable* tabulka, const QString& predpona, bool navrh,
+                     const QString& rokObdobia)
 {
     otvoritTlac(owner, kKlucPriznania, predpona, {tabulka}, navrh, QStringLiteral("Daňové priznanie"),
-                kZakladnaPredpona);
+                kZakladnaPredpona, QStringLiteral("DanovePriznanie") + rokObdobia);
 }
 
 } // namespace dpdph

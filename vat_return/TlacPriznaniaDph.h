@@ -38,11 +38,15 @@ WorkTable* tabulkaPriznania(QPointer<WorkTable>& tabulka, QObject* owner, const 
 // tlac::otvoritFormular whose catalogue failures name the report key too
 // (a missing template names only its file).
 void otvoritTlac(QWidget* owner, const QString& key, const QString& prefix, const QList<WorkTable*>& tabulky,
-                 bool navrh, const QString& caption, const QString& zaloznaPredpona = QString());
+                 bool navrh, const QString& caption, const QString& zaloznaPredpona = QString(),
+                 const QString& nazovSuboru = QString());
 
 // Opens the return's print on its table: key "danovepriznanie", template
 // predpona + value when DefReporty/ has it, else "2013_" + value; the
-// designer with navrh. Throws what tlac::otvoritFormular throws.
-void tlacitPriznanie(QWidget* owner, WorkTable* tabulka, const QString& predpona, bool navrh);
+// designer with navrh. Its exports propose "DanovePriznanie" + rokObdobia,
+// the year of the period filed (the layout's year may be an earlier one).
+// Throws what tlac::otvoritFormular throws.
+void tlacitPriznanie(QWidget* owner, WorkTable* tabulka, const QString& predpona, bool navrh,
+                     const QString& rokObdobia);
 
 } // namespace dpdph

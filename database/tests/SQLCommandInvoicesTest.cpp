@@ -817,4 +817,57 @@ TEST_F(InvoiceCommandsTest, EveryStatementPreparesAndUsesNoPlus)
     }
 }
 
+// The write-back of a long invoice hands its lines and breakdown rows over
+// as values converted already: each statement is the one their texts give,
+// new or existing, empty, tricky and logical columns alike.
+TEST(InvoiceCommandsValues, ALineAndABreakdownRowOfConvertedValuesMakeTheStatementsOfTheirTexts)
+{
+    const SQLInvoiceCommands cmd;
+    using Texty = QHash<QString, QString>;
+    const auto hodnoty = [](const Texty& texty) {
+        return [texty](const QString& column, sqlcmd::Kind kind) { return sqlcmd::colValue(texty.value(column), kind); };
+    };
+    const auto rovnake = [](const db::Statement& a, const db::Statement& b, const char* name) {
+        EXPECT_EQ(a.sql, b.sql) << name;
+        ASSERT_EQ(a.positional.size(), b.positional.size()) << name;
+        for (qsizetype i = 0; i < a.positional.size(); ++i) {
+            EXPECT_EQ(a.positional[i].typeId(), b.positional[i].typeId()) << name << " " << i;
+            EXPECT_EQ(a.positional[i], b.positional[i]) << name << " " << i;
+        }
+    };
+    const Texty lines[] = {
+        {{"NazovPolozky", kTricky}, {"Mnozstvo", "2"}, {"JednotkovaCena", "10.5"}, {"SadzbaDPH", "20"},
+         {"SumaDPH", "4.2"}, {"CenaBezDPH", "21"}, {"DanTyp", "03"}, {"Druh", "A"}, {"PovrchUpr", "zinok"},
+         {"PrenesDanPov", "True"}},
+        {{"NazovPolozky", "Doprava"}, {"PrenesDanPov", ""}},
+        {{"Mnozstvo", "-1"}, {"JednotkovaCena", "0.1"}, {"PrenesDanPov", "False"}},
+    };
+    for (const Texty& t : lines)
+        for (const bool canAdd : {false, true})
+            for (const char* id : {"", "12"}) {
+                const QString ID = QString::fromLatin1(id);
+                rovnake(cmd.getInsertIntoJednotkyPreRozpis(ID, QStringLiteral("7"), hodnoty(t),
+                                                           QStringLiteral("tbJednotkyPreRozpis"), canAdd),
+                        cmd.getInsertIntoJednotkyPreRozpis(
+                            ID, QStringLiteral("7"), t["NazovPolozky"], t["Mnozstvo"], t["JednotkovaCena"],
+                            t["SadzbaDPH"], t["SumaDPH"], t["CenaBezDPH"], t["DanTyp"], t["Druh"], t["PovrchUpr"],
+                            t["PrenesDanPov"], QStringLiteral("tbJednotkyPreRozpis"), canAdd),
+                        "line");
+            }
+    const Texty rows[] = {
+        {{"TableID", "51"}, {"Popis", kTricky}, {"ZakladDane", "100"}, {"SadzdbaDane", "23"}, {"SumaDPH", "23"},
+         {"SadzbaDPHID", "4"}, {"DanTyp", "03"}, {"PrenesDanPov", "False"}, {"OdpDan", "True"}},
+        {{"TableID", "50"}, {"ZakladDane", "-0.5"}},
+    };
+    for (const Texty& t : rows)
+        for (const char* id : {"", "3"}) {
+            const QString ID = QString::fromLatin1(id);
+            rovnake(cmd.getInsertIntotbRozpisDPH(ID, QStringLiteral("9"), hodnoty(t), QStringLiteral("tbRozpisDPH")),
+                    cmd.getInsertIntotbRozpisDPH(ID, t["TableID"], QStringLiteral("9"), t["Popis"], t["ZakladDane"],
+                                                 t["SadzdbaDane"], t["SumaDPH"], t["SadzbaDPHID"], t["DanTyp"],
+                                                 t["PrenesDanPov"], t["OdpDan"], QStringLiteral("tbRozpisDPH")),
+                    "breakdown");
+        }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cstring>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -211,16 +212,50 @@ struct TextOut {
     }
 };
 
+// The pieces of a statement gathered in a buffer of its own and appended
+// to out a buffer at a time (finish() the last): a bulk save's log is
+// made of tens of thousands of short pieces.
 struct Utf8Out {
     QByteArray& out;
-    void text(QStringView t) { appendUtf8(out, t); }
-    void ascii(const char* p, qsizetype n) { out.append(p, n); }
+    char buffer[1024];
+    qsizetype used = 0;
+
+    void finish()
+    {
+        if (used > 0)
+            out.append(buffer, used);
+        used = 0;
+    }
+    void text(QStringView t)
+    {
+        if (3 * t.size() <= qsizetype(sizeof buffer) - used) {
+            const qsizetype bytes = detail::utf8Of(t, buffer + used);
+            if (bytes >= 0) {
+                used += bytes;
+                return;
+            }
+        }
+        finish();
+        appendUtf8(out, t);
+    }
+    void ascii(const char* p, qsizetype n)
+    {
+        if (n > qsizetype(sizeof buffer) - used) {
+            finish();
+            if (n > qsizetype(sizeof buffer)) {
+                out.append(p, n);
+                return;
+            }
+        }
+        std::memcpy(buffer + used, p, size_t(n));
+        used += n;
+    }
     void piece(const QString& sql, const ParsedText& parsed, qsizetype from, qsizetype n)
     {
         if (!parsed.ascii.isEmpty())
-            out.append(parsed.ascii.constData() + from, n);
+            ascii(parsed.ascii.constData() + from, n);
         else
-            appendUtf8(out, QStringView(sql).mid(from, n));
+            text(QStringView(sql).mid(from, n));
     }
 };
 
@@ -235,21 +270,24 @@ void appendLiteral(Out& out, const QVariant& value)
     }
     char digits[32];
     switch (value.typeId()) {
+    // The stored values read in place: a bulk save's log writes thousands.
     case QMetaType::Int:
     case QMetaType::LongLong: {
-        const auto end = std::to_chars(digits, digits + sizeof digits, value.toLongLong()).ptr;
+        const qlonglong whole = value.typeId() == QMetaType::Int ? *static_cast<const int*>(value.constData())
+                                                                 : *static_cast<const qlonglong*>(value.constData());
+        const auto end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
         out.ascii(digits, end - digits);
         return;
     }
     case QMetaType::Double: {
-        const double real = value.toDouble();
+        const double real = *static_cast<const double*>(value.constData());
         // Below 1e15 the shortest digits are QString::number's 'g' form;
         // zero (either sign) and larger values take the general path.
         if (real == 0.0 || !(std::fabs(real) < 1e15))
             break;
         char* end = digits;
         const double cents = std::nearbyint(real * 100);
-        if (std::fabs(real) < 1e13 && cents / 100 == real && std::fmod(cents, 100) != 0) {
+        if (std::fabs(real) < 1e13 && cents / 100 == real && qint64(cents) % 100 != 0) {
             // An amount in cents: those digits are its shortest form, and
             // with a fraction the plain one is the shorter.
             const qint64 whole = qint64(std::fabs(cents));
@@ -273,7 +311,7 @@ void appendLiteral(Out& out, const QVariant& value)
         return;
     }
     case QMetaType::QString: {
-        const QString text = value.toString();
+        const QString& text = *static_cast<const QString*>(value.constData());
         if (!QStringView(text).isValidUtf16())
             break; // refused by the general path
         out.ascii("'", 1);
@@ -344,8 +382,9 @@ void Statement::appendLiteralSql(QByteArray& utf8) const
     // A value refused half-way leaves nothing behind.
     const qsizetype at = utf8.size();
     try {
-        Utf8Out sink{utf8};
+        Utf8Out sink{utf8, {}, 0};
         writeLiteralSql(*this, sink);
+        sink.finish();
     } catch (...) {
         utf8.truncate(at);
         throw;

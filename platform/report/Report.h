@@ -126,6 +126,11 @@ public:
     // The positional parameters #0, #1, ...
     void setParameters(const QStringList& parameters) { parameters_ = parameters; }
 
+    // The name (without suffix) the preview's exports propose for their
+    // file; the template's name when empty.
+    void setExportName(const QString& name) { exportName_ = name; }
+    QString exportName() const { return exportName_; }
+
     // The copies a print of the report starts with (at least 1).
     void setCopies(int copies) { copies_ = copies < 1 ? 1 : copies; }
     int copies() const { return copies_; }
@@ -142,6 +147,7 @@ private:
     QList<QPair<QString, std::shared_ptr<DataSet>>> dataSets_;
     QHash<QString, QString> variables_; // case-folded name -> value
     QStringList parameters_;
+    QString exportName_;
     int copies_ = 1;
 };
 

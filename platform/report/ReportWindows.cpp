@@ -518,6 +518,8 @@ struct PreviewWindow::Private {
 
     QString templateName() const
     {
+        if (!report.exportName().trimmed().isEmpty())
+            return report.exportName();
         if (report.hasTemplate() && !report.reportTemplate().name.trimmed().isEmpty())
             return report.reportTemplate().name;
         if (!report.templatePath().isEmpty())

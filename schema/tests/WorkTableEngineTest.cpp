@@ -6,6 +6,7 @@
 #include "DbStatement.h"
 #include "MessageService.h"
 #include "PlatformErrors.h"
+#include "SQLCommandBase.h"
 #include "YearDbFixture.h"
 
 #include <QObject>
@@ -729,6 +730,59 @@ TEST(WorkTableConversions, NumbersDatesAndFormats)
     }
     for (const double v : {0.0, -0.0, 0.01, -0.01, 0.005, 99999999999.99, 1e13, -1e13, 1e20})
         EXPECT_EQ(worktable::formatFloat(v, "#0.00"), twoDecimals(v)) << v;
+}
+
+// A bulk save takes a work table's stored values as it would take their
+// texts: the same value of the same type, none where the text is empty, the
+// same refusal; for every kind of stored value and amounts of every size.
+TEST_F(WorkTableEngine, StoredValuesAreTakenAsTheirTextsAre)
+{
+    conn().exec(QStringLiteral("CREATE TEMP TABLE vals (v)"));
+    QVariantList stored = {QVariant(), QString(), QStringLiteral(" "), QStringLiteral("abc"),
+                           QStringLiteral("Žltý kôň"), QStringLiteral("True"), QStringLiteral("f"),
+                           QStringLiteral("12.50"), QStringLiteral("1,5"), 0LL, 7LL, -5LL, 4000000000LL,
+                           0.0, -0.0, 12.5, 1234.0, -0.1, 0.1 + 0.2, 1e-5, 1e-4, 9.99999999999999e-5,
+                           999999999999999.0, 1e15, 123456789012345.6, 1e300, -5e-324,
+                           QByteArray("\x41\x00\x42", 3)};
+    std::mt19937_64 random(11);
+    std::uniform_int_distribution<qint64> cents(-100000000, 100000000);
+    for (int i = 0; i < 3000; ++i) {
+        const double amount = double(cents(random)) / 100.0;
+        stored << amount << amount * 1.2 << amount / 3.0 << amount * 1e-7;
+    }
+    for (const QVariant& v : stored)
+        conn().execute({QStringLiteral("INSERT INTO vals VALUES (?)"), {v}, {}});
+
+    db::Query q(conn(), QStringLiteral("SELECT v FROM vals ORDER BY rowid"));
+    const SourceRow r(q);
+    int row = 0;
+    while (q.next()) {
+        ++row;
+        for (const sqlcmd::Kind kind : {sqlcmd::Kind::Text, sqlcmd::Kind::Number, sqlcmd::Kind::Logical}) {
+            const SourceKind source = kind == sqlcmd::Kind::Logical ? SourceKind::Logical : SourceKind::Value;
+            std::optional<QVariant> expected;
+            bool refused = false;
+            try {
+                expected = sqlcmd::colValue(r.text(QStringLiteral("v"), source), kind);
+            } catch (const std::exception&) {
+                refused = true;
+            }
+            const QString where = QStringLiteral("row %1 (%2), kind %3").arg(row).arg(r.text(QStringLiteral("v"))).arg(int(kind));
+            if (refused) {
+                EXPECT_ANY_THROW(r.value(QStringLiteral("v"), kind)) << where.toStdString();
+                continue;
+            }
+            const std::optional<QVariant> got = r.value(QStringLiteral("v"), kind);
+            ASSERT_EQ(got.has_value(), expected.has_value()) << where.toStdString();
+            if (!expected)
+                continue;
+            EXPECT_EQ(got->typeId(), expected->typeId()) << where.toStdString();
+            EXPECT_EQ(*got, *expected) << where.toStdString();
+            if (expected->typeId() == QMetaType::Double)
+                EXPECT_EQ(got->toDouble(), expected->toDouble()) << where.toStdString(); // exactly
+        }
+    }
+    EXPECT_EQ(row, stored.size());
 }
 
 TEST(WorkTableNames, StampedNamesWithinOneSecondDiffer)

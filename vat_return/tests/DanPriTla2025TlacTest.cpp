@@ -21,11 +21,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <ostream>
 
@@ -668,6 +670,33 @@ TEST_F(DanPriTla2025TlacTest, TheReturnPrintsToPdfWithItsTaxNumberAndRow01)
     EXPECT_TRUE(text.contains(QString::fromLatin1(kDic))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("1000,00"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Nitra"))) << text.toStdString();
+}
+
+// A return of 2026 printed on the 2025 layout: each export proposes its file
+// by the period's year.
+TEST_F(DanPriTla2025TlacTest, ItsExportsProposeTheFileByThePeriodsYear)
+{
+    katalog();
+    auto form = pripravit();
+    ASSERT_EQ(form->Edit_ZdanDtRok->text(), QStringLiteral("2026"));
+    QStringList navrhnute;
+    db.messages().service().pushDialogHandler([&](QDialog& dialog) {
+        auto* window = dynamic_cast<report::PreviewWindow*>(&dialog);
+        if (!window)
+            return int(QDialog::Rejected);
+        for (const char* tlacidlo : {"ToolButton_ExportPdf", "ToolButton_ExportRtf", "ToolButton_ExportCsv"}) {
+            db.messages().service().pushDialogHandler([&navrhnute](QDialog& d) {
+                if (auto* files = qobject_cast<QFileDialog*>(&d); files && !files->selectedFiles().isEmpty())
+                    navrhnute << QFileInfo(files->selectedFiles().first()).fileName();
+                return int(QDialog::Rejected);
+            });
+            window->findChild<QToolButton*>(QString::fromLatin1(tlacidlo))->click();
+        }
+        return int(QDialog::Rejected);
+    });
+    spustit(*form, "la1");
+    EXPECT_EQ(navrhnute, (QStringList{QStringLiteral("DanovePriznanie2026.pdf"), QStringLiteral("DanovePriznanie2026.rtf"),
+                                      QStringLiteral("DanovePriznanie2026.csv")}));
 }
 
 TEST_F(DanPriTla2025TlacTest, TheDesignBoxIsOfferedInDesignModeAndOpensTheDesigner)

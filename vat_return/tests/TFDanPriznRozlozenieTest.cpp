@@ -23,11 +23,13 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <ostream>
 
@@ -556,6 +558,7 @@ TEST_F(DanPriznRozlozenieTest, TheReturnPrintsOnTheTemplateOfItsLayoutsYear)
         db.takeShown();
         QStringList texty;
         int nahlady = 0;
+        QString pdf;
         db.messages().service().pushDialogHandler([&](QDialog& dialog) {
             if (auto* window = dynamic_cast<report::PreviewWindow*>(&dialog)) {
                 ++nahlady;
@@ -564,6 +567,13 @@ TEST_F(DanPriznRozlozenieTest, TheReturnPrintsOnTheTemplateOfItsLayoutsYear)
                 for (int page = 0; page < document.pageCount(); ++page)
                     for (const report::PageItem& item : document.page(page).items)
                         texty.append(document.itemText(item));
+                // The name the PDF export proposes, the dialog then cancelled.
+                db.messages().service().pushDialogHandler([&pdf](QDialog& d) {
+                    if (auto* files = qobject_cast<QFileDialog*>(&d); files && !files->selectedFiles().isEmpty())
+                        pdf = QFileInfo(files->selectedFiles().first()).fileName();
+                    return int(QDialog::Rejected);
+                });
+                window->findChild<QToolButton*>(QStringLiteral("ToolButton_ExportPdf"))->click();
             }
             return int(QDialog::Rejected);
         });
@@ -571,6 +581,8 @@ TEST_F(DanPriznRozlozenieTest, TheReturnPrintsOnTheTemplateOfItsLayoutsYear)
         EXPECT_TRUE(chyby().isEmpty());
         EXPECT_EQ(nahlady, 1);
         EXPECT_EQ(texty, QStringList{QString::fromLatin1(c.nacitana) + QStringLiteral(" 1234,50")});
+        // Named by the period's year, whatever the layout's or the template's name.
+        EXPECT_EQ(pdf, QStringLiteral("DanovePriznanie%1.pdf").arg(c.rok));
         db.messages().service().clearQueues();
     }
 }

@@ -91,6 +91,26 @@ TEST(DbStatement, LiteralSqlOfASharedTextTakesEachStatementsOwnValues)
     }
 }
 
+// Texts and statements longer than what the UTF-8 writer gathers at a time
+// come out whole, as the text form writes them.
+TEST(DbStatement, LongTextsAndStatementsAreWrittenWhole)
+{
+    const QString quotes = QString::fromLatin1("a'b").repeated(700);
+    const QString letters = QString::fromUtf8("čšž ťľň ").repeated(150);
+    const QString name = QString::fromLatin1("c").repeated(1500);
+    const Statement statements[] = {
+        {"INSERT INTO t VALUES (?, ?, ?)", {quotes, 12.5, letters}, {}},
+        {"INSERT INTO t (" + name + ") VALUES (?, ?)", {letters, quotes}, {}},
+        {"UPDATE t SET a = ?, b = ? WHERE kód = ?", {QString::fromUtf8("Šaľa"), qlonglong(7), letters + quotes}, {}},
+    };
+    for (const Statement& statement : statements) {
+        QByteArray utf8 = "x";
+        statement.appendLiteralSql(utf8);
+        EXPECT_EQ(utf8, "x" + statement.toLiteralSql().toUtf8());
+        EXPECT_GT(utf8.size(), 1024);
+    }
+}
+
 TEST(DbStatement, LiteralSqlWritesEachNumberInItsShortestFormAndTextsWhole)
 {
     struct Case {

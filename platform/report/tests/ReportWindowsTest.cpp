@@ -419,6 +419,25 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A report given a name of its own (a form's print of a period) proposes its
+// files by it, made a file name; without one, by the template's name.
+TEST_F(PreviewTest, TheExportsProposeTheReportsOwnNameWhenItHasOne)
+{
+    const struct {
+        const char* name;
+        const char* offered;
+    } cases[] = {{"DanovePriznanie2026", "DanovePriznanie2026.csv"}, {"Výkaz 02/2026", "Výkaz 02_2026.csv"},
+                 {"", "Zoznam.csv"}};
+    for (const auto& c : cases) {
+        report.setExportName(QString::fromUtf8(c.name));
+        PreviewWindow window(report, QStringLiteral("Zoznam"));
+        QString offered;
+        answerFileDialog(path(QStringLiteral("vystup.csv")), &offered);
+        child<QToolButton>(window, "ToolButton_ExportCsv")->click();
+        EXPECT_EQ(offered, QString::fromUtf8(c.offered)) << c.name;
+    }
+}
+
 // The save dialog of an export starts where the last export went; a cancelled
 // or failed one leaves that folder as it was.
 TEST_F(PreviewTest, TheExportDialogStartsWhereTheLastExportWent)
