@@ -344,22 +344,21 @@ InsertTextCache& insertTexts()
     return cache;
 }
 
+// A form's texts as the values they stand for.
+QList<ColValue> valuesOf(const QList<Col>& columns)
+{
+    QList<ColValue> values;
+    values.reserve(columns.size());
+    for (const Col& c : columns)
+        values.append({c.name, colValue(c.value, c.kind)});
+    return values;
+}
+
 } // namespace
 
 db::Statement insertNewRow(const QString& table, const QList<Col>& columns)
 {
-    QStringList names;
-    names.reserve(columns.size());
-    db::Statement st;
-    st.positional.reserve(columns.size());
-    for (const Col& c : columns) {
-        if (c.value.isEmpty() && c.kind != Kind::Logical)
-            continue;
-        names << c.name;
-        st.positional << toValue(c.value, c.kind);
-    }
-    st.sql = insertTexts().text(table, names);
-    return st;
+    return insertNewRow(table, valuesOf(columns));
 }
 
 db::Statement insertNewRow(const QString& table, const QList<ColValue>& columns)
@@ -380,22 +379,7 @@ db::Statement insertNewRow(const QString& table, const QList<ColValue>& columns)
 
 namespace {
 
-// "<column> = ?" for a value, "<column> = NULL" for an empty text (an empty
-// logical is false, 0).
-QStringList assignmentsOf(const QList<Col>& columns, QVariantList& values)
-{
-    QStringList assignments;
-    for (const Col& c : columns) {
-        if (c.value.isEmpty() && c.kind != Kind::Logical) {
-            assignments << db::quoteIdentifier(c.name) + QStringLiteral(" = NULL");
-        } else {
-            assignments << db::quoteIdentifier(c.name) + QStringLiteral(" = ?");
-            values << toValue(c.value, c.kind);
-        }
-    }
-    return assignments;
-}
-
+// "<column> = ?" for a value, "<column> = NULL" for none.
 QStringList assignmentsOf(const QList<ColValue>& columns, QVariantList& values)
 {
     QStringList assignments;
@@ -410,31 +394,28 @@ QStringList assignmentsOf(const QList<ColValue>& columns, QVariantList& values)
     return assignments;
 }
 
-db::Statement updateOf(const QString& table, const QString& id, QStringList assignments, QVariantList values)
+// Of a form's texts: an empty text is NULL, an empty logical false.
+QStringList assignmentsOf(const QList<Col>& columns, QVariantList& values)
 {
-    db::Statement st;
-    st.positional = std::move(values);
-    if (assignments.isEmpty())
-        assignments << QStringLiteral("ID = ID");
-    st.sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(db::quoteIdentifier(table), assignments.join(QStringLiteral(", ")))
-             + existingRowCondition(table, id, st.positional);
-    return st;
+    return assignmentsOf(valuesOf(columns), values);
 }
 
 } // namespace
 
 db::Statement updateExistingRow(const QString& table, const QString& id, const QList<Col>& columns)
 {
-    QVariantList values;
-    QStringList assignments = assignmentsOf(columns, values);
-    return updateOf(table, id, std::move(assignments), std::move(values));
+    return updateExistingRow(table, id, valuesOf(columns));
 }
 
 db::Statement updateExistingRow(const QString& table, const QString& id, const QList<ColValue>& columns)
 {
-    QVariantList values;
-    QStringList assignments = assignmentsOf(columns, values);
-    return updateOf(table, id, std::move(assignments), std::move(values));
+    db::Statement st;
+    QStringList assignments = assignmentsOf(columns, st.positional);
+    if (assignments.isEmpty())
+        assignments << QStringLiteral("ID = ID");
+    st.sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(db::quoteIdentifier(table), assignments.join(QStringLiteral(", ")))
+             + existingRowCondition(table, id, st.positional);
+    return st;
 }
 
 QString existingRowCondition(const QString& table, const QString& id, QVariantList& values)

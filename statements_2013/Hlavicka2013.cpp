@@ -62,16 +62,16 @@ QString cestaMinulehoRoka()
     }
 }
 
-bool existujeMinulyRok()
+bool existujeMinulyRok(QString* necitatelny)
 {
     const QString cesta = cestaMinulehoRoka();
-    return !cesta.isEmpty() && QFileInfo(cesta).isFile() && db::isReadableDatabase(cesta);
-}
-
-QString necitatelnyMinulyRok()
-{
-    const QString cesta = cestaMinulehoRoka();
-    return !cesta.isEmpty() && QFileInfo(cesta).isFile() && !db::isReadableDatabase(cesta) ? cesta : QString();
+    if (cesta.isEmpty() || !QFileInfo(cesta).isFile())
+        return false;
+    if (db::isReadableDatabase(cesta))
+        return true;
+    if (necitatelny)
+        *necitatelny = cesta;
+    return false;
 }
 
 std::unique_ptr<db::Connection> otvoritMinulyRok()

@@ -39,11 +39,10 @@ void naplnitHlavicku(Texty& texty);
 // accounting year - 1); empty without an organisation or a year.
 QString cestaMinulehoRoka();
 // Whether that file is there and holds a database SQLite can read: a copy
-// cut short holds no books, and its column is typed as without one.
-bool existujeMinulyRok();
-// The file when it is there but cannot be read, else empty: the opening
-// names it (vykaz::textNecitatelnehoMinulehoRoka).
-QString necitatelnyMinulyRok();
+// cut short holds no books, and its column is typed as without one. A file
+// that is there but cannot be read is given in necitatelny, for the opening
+// to name it (vykaz::textNecitatelnehoMinulehoRoka).
+bool existujeMinulyRok(QString* necitatelny = nullptr);
 // Last year's database opened read-only (no user, no password), so that
 // its file stays as it is; null when the file is not there. Throws db::Error
 // when it is there and cannot be opened.

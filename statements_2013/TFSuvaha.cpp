@@ -99,8 +99,8 @@ void TFSuvaha::FormCreate()
     // Decided once: with last year's database its column is read from there.
     // A file that cannot be read (a copy cut short) holds no books: the
     // column is typed as without one, and the opening names the file.
-    predchRokExistuje_ = vykaz2013::existujeMinulyRok();
-    necitatelnyPredchRok_ = vykaz2013::necitatelnyMinulyRok();
+    necitatelnyPredchRok_.clear();
+    predchRokExistuje_ = vykaz2013::existujeMinulyRok(&necitatelnyPredchRok_);
     predchRokCesta_ = predchRokExistuje_ ? vykaz2013::cestaMinulehoRoka() : QString();
     formFilled = false;
 

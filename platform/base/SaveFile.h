@@ -38,7 +38,6 @@ private:
     QString target_;
     QByteArray temporary_;
     int error_ = 0;
-    bool writeFailed_ = false;
 };
 
 // Copies the bytes of from into a new file at to, with the shared mode of
