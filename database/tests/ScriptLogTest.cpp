@@ -230,8 +230,11 @@ TEST_F(ScriptLogTest, TheLogIsSharedAsEverythingTheProgramWrites)
 
 // A link where the log lies is never written through: the entry is not
 // written (the error log says why) and what the link leads to stays.
+// Where the group may write, another member could have put the link; in a
+// folder only its owner may write, the owner did, and it is followed.
 TEST_F(ScriptLogTest, TheLogIsNeverWrittenThroughALink)
 {
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 02770), 0);
     const QString log = folder.filePath("transactionText.txt");
     QTemporaryDir outside;
     const QString secret = outside.filePath("tajne");

@@ -1,5 +1,7 @@
 #include "FileAccess.h"
 
+#include "SafePath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,16 +40,40 @@ bool umaskFromProc(mode_t& mask)
     return found;
 }
 
+bool groupOf(const struct stat& st, gid_t& group)
+{
+    if (!S_ISDIR(st.st_mode) || (st.st_mode & S_IWGRP) == 0 || (st.st_mode & S_IWOTH) != 0)
+        return false;
+    group = st.st_gid;
+    return true;
+}
+
 // The folder's group when the folder is a group's: its group may write in
 // it and others may not.
 bool groupOfFolder(const QString& folder, gid_t& group)
 {
+    OpenFolder open;
     struct stat st {};
-    if (::stat(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(), &st) != 0
-        || !S_ISDIR(st.st_mode) || (st.st_mode & S_IWGRP) == 0 || (st.st_mode & S_IWOTH) != 0)
+    if (open.open(folder.isEmpty() ? QStringLiteral(".") : folder) != 0 || ::fstat(open.fd(), &st) != 0)
         return false;
-    group = st.st_gid;
-    return true;
+    return groupOf(st, group);
+}
+
+bool groupOfFolder(int folderFd, gid_t& group)
+{
+    struct stat st {};
+    return ::fstat(folderFd, &st) == 0 && groupOf(st, group);
+}
+
+mode_t fileModeIn(bool groupFolder)
+{
+    return groupFolder ? kSharedFile : kSharedFile & ~currentUmask();
+}
+
+mode_t folderModeIn(bool groupFolder)
+{
+    // Set-group-ID, so that what others make inside takes the group too.
+    return groupFolder ? kSharedFolder | S_ISGID : kSharedFolder & ~currentUmask();
 }
 
 QString folderOf(const QString& path)
@@ -93,29 +119,27 @@ int kindError(const struct stat& st)
 
 // What a file just made in folder gets: the mode and, in a group's folder,
 // the group. A maker that is no member of that group keeps its own group.
-int shareNew(int fd, const QString& folder, bool pathOnly)
+int shareNew(int fd, bool groupFolder, gid_t group, bool pathOnly)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return errno;
     if (const int err = kindError(st))
         return err;
-    gid_t group = 0;
-    if (groupOfFolder(folder, group) && st.st_gid != group && chgrpDescriptor(fd, group, pathOnly) != 0) {
+    if (groupFolder && st.st_gid != group && chgrpDescriptor(fd, group, pathOnly) != 0) {
         // Not a member of the folder's group: the mode still gives the
         // file's own group its access.
     }
-    return chmodDescriptor(fd, sharedFileMode(folder), pathOnly);
+    return chmodDescriptor(fd, fileModeIn(groupFolder), pathOnly);
 }
 
-void shareExisting(int fd, const QString& folder, bool pathOnly)
+void shareExisting(int fd, bool groupFolder, gid_t group, bool pathOnly)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !mayChange(st))
         return;
     mode_t mode = st.st_mode & 07777 & ~kOthers;
-    gid_t group = 0;
-    if (groupOfFolder(folder, group)) {
+    if (groupFolder) {
         // The group gets what the owner has: a file its owner keeps read-only
         // stays so.
         mode |= (st.st_mode & (S_IRUSR | S_IWUSR)) >> 3;
@@ -159,28 +183,48 @@ bool isGroupFolder(const QString& folder)
     return groupOfFolder(folder, group);
 }
 
+bool isGroupFolder(int folderFd)
+{
+    gid_t group = 0;
+    return groupOfFolder(folderFd, group);
+}
+
 mode_t sharedFileMode(const QString& folder)
 {
-    return isGroupFolder(folder) ? kSharedFile : kSharedFile & ~currentUmask();
+    return fileModeIn(isGroupFolder(folder));
 }
 
 mode_t sharedFolderMode(const QString& folder)
 {
-    // Set-group-ID, so that what others make inside takes the group too.
-    return isGroupFolder(folder) ? kSharedFolder | S_ISGID : kSharedFolder & ~currentUmask();
+    return folderModeIn(isGroupFolder(folder));
 }
 
 int setSharedFileMode(int fd, const QString& folder)
 {
-    return shareNew(fd, folder, false);
+    gid_t group = 0;
+    const bool groupFolder = groupOfFolder(folder, group);
+    return shareNew(fd, groupFolder, group, false);
+}
+
+int setSharedFileModeIn(int fd, int folderFd)
+{
+    gid_t group = 0;
+    const bool groupFolder = groupOfFolder(folderFd, group);
+    return shareNew(fd, groupFolder, group, false);
 }
 
 int setSharedFileMode(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    OpenFolder folder;
+    QByteArray name;
+    if (const int err = openParent(path, folder, name))
+        return err;
+    const int fd = ::openat(folder.fd(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    const int err = shareNew(fd, folderOf(path), true);
+    gid_t group = 0;
+    const bool groupFolder = groupOfFolder(folder.fd(), group);
+    const int err = shareNew(fd, groupFolder, group, true);
     ::close(fd);
     return err;
 }
@@ -188,107 +232,143 @@ int setSharedFileMode(const QString& path)
 int makeFolders(const QString& folder)
 {
     const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
-        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-    const QString parent = folderOf(path);
-    if (parent != path) {
-        if (const int err = makeFolders(parent))
-            return err;
-    }
-    const QByteArray native = QFile::encodeName(path);
-    if (::mkdir(native.constData(), 0700) != 0) {
-        const int err = errno;
-        // Made meanwhile by another copy.
-        if (err == EEXIST && ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode))
-            return 0;
+    OpenFolder open;
+    const int err = open.open(path);
+    if (err == 0)
+        return 0;
+    if (err != ENOENT)
         return err;
-    }
-    return setSharedFolderMode(path);
+    const QString parent = folderOf(path);
+    if (parent == path)
+        return err;
+    if (const int parentErr = makeFolders(parent))
+        return parentErr;
+    OpenFolder above;
+    QByteArray name;
+    if (const int openErr = openParent(path, above, name))
+        return openErr;
+    // Made meanwhile by another copy counts as made.
+    return makeFolderAt(above, name);
 }
 
 int setSharedFolderMode(const QString& folder)
 {
+    OpenFolder above;
+    QByteArray name;
+    if (const int err = openParent(folder, above, name))
+        return err;
     // Through a descriptor of the folder: a link put in its place meanwhile
     // is refused, not followed.
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::openat(above.fd(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    const QString parent = folderOf(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
-    struct stat st {};
-    gid_t group = 0;
-    if (groupOfFolder(parent, group) && ::fstat(fd, &st) == 0 && st.st_gid != group
-        && ::fchown(fd, uid_t(-1), group) != 0) {
-        // Not a member of the folder's group: the folder keeps its own.
-    }
-    const int err = ::fchmod(fd, sharedFolderMode(parent)) == 0 ? 0 : errno;
+    const int err = setSharedFolderMode(fd, above.fd());
     ::close(fd);
     return err;
 }
 
+int setSharedFolderMode(int fd, int parentFd)
+{
+    struct stat st {};
+    gid_t group = 0;
+    const bool groupFolder = groupOfFolder(parentFd, group);
+    if (groupFolder && ::fstat(fd, &st) == 0 && st.st_gid != group && ::fchown(fd, uid_t(-1), group) != 0) {
+        // Not a member of the folder's group: the folder keeps its own.
+    }
+    return ::fchmod(fd, folderModeIn(groupFolder)) == 0 ? 0 : errno;
+}
+
 void shareExistingFile(int fd, const QString& folder)
 {
-    shareExisting(fd, folder, false);
+    gid_t group = 0;
+    const bool groupFolder = groupOfFolder(folder, group);
+    shareExisting(fd, groupFolder, group, false);
+}
+
+void shareExistingFileIn(int fd, int folderFd)
+{
+    gid_t group = 0;
+    const bool groupFolder = groupOfFolder(folderFd, group);
+    shareExisting(fd, groupFolder, group, false);
 }
 
 void shareExistingFile(const QString& path)
 {
+    OpenFolder folder;
+    QByteArray name;
+    if (openParent(path, folder, name) != 0)
+        return;
     // Never a descriptor that could read or write: closing one would drop the
     // locks SQLite holds on a database through its own.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::openat(folder.fd(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return;
-    shareExisting(fd, folderOf(path), true);
+    gid_t group = 0;
+    const bool groupFolder = groupOfFolder(folder.fd(), group);
+    shareExisting(fd, groupFolder, group, true);
     ::close(fd);
 }
 
 int unsafeToWrite(const QString& path)
 {
+    OpenFolder folder;
+    QByteArray name;
+    if (const int err = openParent(path, folder, name))
+        return err == ENOENT ? 0 : err == ELOOP ? ELOOP : 0;
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::fstatat(folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return 0;
-    return kindError(st);
+    if (S_ISLNK(st.st_mode)) {
+        if (!folder.trusted())
+            return ELOOP;
+        // Put by this user or root: what it leads to is judged.
+        if (::fstatat(folder.fd(), name.constData(), &st, 0) != 0)
+            return 0;
+        return S_ISREG(st.st_mode) ? 0 : kindError(st);
+    }
+    const int err = kindError(st);
+    if (err == EMLINK && folder.trusted())
+        return 0;
+    return err;
 }
 
 int openForWriting(const QString& path, int flags)
 {
-    const QByteArray native = QFile::encodeName(path);
+    OpenFolder folder;
+    QByteArray name;
+    if (const int err = openParent(path, folder, name)) {
+        errno = err;
+        return -1;
+    }
     const bool create = (flags & O_CREAT) != 0;
     const bool truncate = (flags & O_TRUNC) != 0;
-    // Checked before a byte is cut; a FIFO must not block the open.
-    const int base = (flags & ~(O_CREAT | O_EXCL | O_TRUNC | O_ACCMODE)) | O_WRONLY | O_NOFOLLOW | O_CLOEXEC
-        | O_NOCTTY | O_NONBLOCK;
+    // Checked before a byte is cut.
+    const int base = (flags & ~(O_CREAT | O_EXCL | O_TRUNC | O_ACCMODE)) | O_WRONLY | O_NOCTTY;
     int fd = -1;
     bool made = false;
     if (create) {
-        fd = ::open(native.constData(), base | O_CREAT | O_EXCL, 0600);
+        fd = openAt(folder, name, base | O_CREAT | O_EXCL, 0600);
         made = fd >= 0;
         if (fd < 0 && errno != EEXIST)
             return -1;
     }
     if (fd < 0) {
-        fd = ::open(native.constData(), base);
-        if (fd < 0) {
-            // A pipe nobody reads: no file either.
-            if (errno == ENXIO)
-                errno = EINVAL;
+        fd = openAt(folder, name, base);
+        if (fd < 0)
             return -1;
-        }
     }
     struct stat st {};
-    int err = ::fstat(fd, &st) == 0 ? kindError(st) : errno;
-    if (err == 0 && (flags & O_NONBLOCK) == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        err = errno;
+    int err = ::fstat(fd, &st) == 0 ? (S_ISREG(st.st_mode) ? 0 : kindError(st)) : errno;
     // A file written gets the shared mode whatever mode it had; another
     // member's keeps its own (only its owner may change it).
     if (err == 0 && (made || mayChange(st)))
-        err = setSharedFileMode(fd, folderOf(path));
+        err = setSharedFileModeIn(fd, folder.fd());
     if (err == 0 && truncate && !made && ::ftruncate(fd, 0) != 0)
         err = errno;
     if (err != 0) {
         ::close(fd);
         if (made)
-            ::unlink(native.constData());
+            ::unlinkat(folder.fd(), name.constData(), 0);
         errno = err;
         return -1;
     }
@@ -319,14 +399,17 @@ QString cannotWriteText(const QString& path, int err)
     case EROFS:
         return QStringLiteral("Súbor %1 sa nedá zapísať: disk je len na čítanie.").arg(name);
     case ELOOP:
-        return QStringLiteral("Súbor %1 je odkaz na iný súbor. Program cez odkaz nezapisuje, aby nezmenil súbor mimo "
-                              "svojich údajov: správca počítača musí odkaz odstrániť, potom to skúste znova.")
-            .arg(name);
-    case EMLINK:
-        return QStringLiteral("Súbor %1 má viac mien (pevné odkazy). Program doň nezapisuje, aby nezmenil súbor mimo "
-                              "svojich údajov: správca počítača musí toto meno súboru odstrániť, potom to skúste "
+        return QStringLiteral("%1 je odkaz na iné miesto. V priečinku, do ktorého môžu zapisovať aj iní "
+                              "používatelia, program cez odkaz nečíta ani nezapisuje, aby nezmenil ani neprezradil "
+                              "súbor mimo svojich údajov: správca počítača musí odkaz odstrániť, potom to skúste "
                               "znova.")
-            .arg(name);
+            .arg(QDir::toNativeSeparators(refusedPath(path)));
+    case EMLINK:
+        return QStringLiteral("Súbor %1 má viac mien (pevné odkazy). V priečinku, do ktorého môžu zapisovať aj iní "
+                              "používatelia, program taký súbor nečíta ani doň nezapisuje, aby nezmenil ani "
+                              "neprezradil súbor mimo svojich údajov: správca počítača musí toto meno súboru "
+                              "odstrániť, potom to skúste znova.")
+            .arg(QDir::toNativeSeparators(refusedPath(path)));
     case EISDIR:
         return QStringLiteral("Súbor %1 sa nedá zapísať: na jeho mieste je priečinok. Premenujte alebo odstráňte ho, "
                               "potom to skúste znova.")

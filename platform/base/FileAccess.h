@@ -13,9 +13,12 @@ namespace platform {
 // folders 2770 with the folder's group. Elsewhere files get 0660 and folders
 // 0770, less the umask. Every writer asks here; none keeps a mode of its own.
 //
-// Nothing here follows a symbolic link or changes a file with more than one
-// hard link: another member of the group could have put it there to make
-// this process write, chmod or chown a file outside the books.
+// Paths are reached by the rule of SafePath: in a folder the group or others
+// may write, nothing follows a symbolic link or changes a file with more
+// than one hard link, in any folder of the path (another member could have
+// put it there to make this process write, chmod or chown a file outside
+// the books); a link in a folder only this user or root may write is
+// followed.
 
 // Adds 007 to the process's umask, so that every file and folder made from
 // then on (by our code, Qt, SQLite or libzip alike) is without access for
@@ -27,6 +30,7 @@ mode_t currentUmask();
 
 // Whether folder is a group's: its group may write in it, others may not.
 bool isGroupFolder(const QString& folder);
+bool isGroupFolder(int folderFd);
 
 // The mode of a new file, and of a new folder, made in folder.
 mode_t sharedFileMode(const QString& folder);
@@ -38,6 +42,7 @@ mode_t sharedFolderMode(const QString& folder);
 // a path never opens the file (so a database's locks held elsewhere in the
 // process stay) and refuses a link (ELOOP).
 int setSharedFileMode(int fd, const QString& folder);
+int setSharedFileModeIn(int fd, int folderFd);
 int setSharedFileMode(const QString& path);
 
 // Makes folder and every missing folder above it, each with the mode and
@@ -47,6 +52,7 @@ int makeFolders(const QString& folder);
 // Gives a folder this process has just made (mkdir, QTemporaryDir) the mode
 // and group of the folder it was made in; never through a link (ELOOP).
 int setSharedFolderMode(const QString& folder);
+int setSharedFolderMode(int fd, int parentFd);
 
 // An existing file the program writes into in place (a database it opens
 // for work, a log it appends to): others lose their access and, in a
@@ -56,25 +62,28 @@ int setSharedFolderMode(const QString& folder);
 // single link: a link, a file with several names and another member's file
 // keep their mode and owner (the write itself is judged by the caller).
 void shareExistingFile(int fd, const QString& folder);
+void shareExistingFileIn(int fd, int folderFd);
 void shareExistingFile(const QString& path);
 
 // Why path cannot be written into in place: 0 when it is missing or a
-// regular file with a single link, else ELOOP (a symbolic link), EMLINK
-// (several hard links), EISDIR (a folder) or EINVAL (another kind).
+// regular file (with a single link, in an untrusted folder), else ELOOP (a
+// symbolic link the rule does not follow, at the name or on the way),
+// EMLINK (several hard links), EISDIR (a folder) or EINVAL (another kind).
 int unsafeToWrite(const QString& path);
 
 // Opens path for writing in place (O_WRONLY plus flags, such as O_APPEND,
-// O_CREAT, O_TRUNC), never through a link: a link, a file with several
-// names or another kind of file is refused with the errno of unsafeToWrite
-// and nothing is changed. The file gets the shared mode, whatever mode it
+// O_CREAT, O_TRUNC) by the rule: a link or a file with several names where
+// the rule refuses them, or another kind of file, is refused with the errno
+// of unsafeToWrite and nothing is changed. The file gets the shared mode, whatever mode it
 // had, where the process may change it (its own, or root). The descriptor,
 // or -1 with errno.
 int openForWriting(const QString& path, int flags);
 
 // The Slovak sentence for a file or folder at path that this user cannot
-// write (err EACCES, EPERM or EROFS), or that the program does not write
-// through (the errnos of unsafeToWrite); empty for any other err. It names
-// the file and its owner, and what to do.
+// write (err EACCES, EPERM or EROFS), or that the program does not read or
+// write through (the errnos of unsafeToWrite); empty for any other err. It
+// names the file and its owner (a link met on the way: the link), and what
+// to do.
 QString cannotWriteText(const QString& path, int err);
 // The error box's code of cannotWriteText: "077" for a missing right, "078"
 // for a link or another kind of file.

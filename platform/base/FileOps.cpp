@@ -2,6 +2,7 @@
 
 #include "FileAccess.h"
 #include "PlatformErrors.h"
+#include "SafePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,32 +35,12 @@ bool unsupported(int err)
 
 int renameNoReplace(const QString& from, const QString& to)
 {
-    const QByteArray a = QFile::encodeName(from);
-    const QByteArray b = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    int err = errno;
-    if (!unsupported(err))
-        return err;
-    // A hard link never replaces either (folders cannot be linked).
-    if (!QFileInfo(from).isDir()) {
-        if (::link(a.constData(), b.constData()) == 0) {
-            ::unlink(a.constData());
-            return 0;
-        }
-        err = errno;
-        if (err != EPERM && !unsupported(err))
-            return err;
-    }
-    const QFileInfo target(to);
-    if (target.exists() || target.isSymLink())
-        return EEXIST;
-    return ::rename(a.constData(), b.constData()) == 0 ? 0 : errno;
+    return renamePath(from, to, false);
 }
 
 void syncFile(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = openPath(path, O_RDONLY);
     if (fd < 0)
         throwIoError(QStringLiteral("Cannot open "), path, errno);
     const int rc = ::fsync(fd);
@@ -71,23 +52,37 @@ void syncFile(const QString& path)
 
 void syncFolder(const QString& folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    OpenFolder open;
+    if (open.open(folder) == 0)
+        syncFolder(open);
+}
+
+void syncFolder(const OpenFolder& folder)
+{
+    if (!folder.isOpen())
+        return;
+    const int fd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
     ::close(fd);
 }
 
-QString unusedPath(const QString& folder, const QString& prefix)
+QString unusedName()
 {
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString name;
+    for (int i = 0; i < 6; ++i)
+        name += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof(kChars) - 1))]);
+    return name;
+}
+
+QString unusedPath(const QString& folder, const QString& prefix)
+{
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QString name = prefix;
-        for (int i = 0; i < 6; ++i)
-            name += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof(kChars) - 1))]);
-        const QString path = QDir(folder).filePath(name);
-        const QFileInfo fi(path);
-        if (!fi.exists() && !fi.isSymLink())
+        const QString path = QDir(folder).filePath(prefix + unusedName());
+        struct stat st {};
+        if (statPath(path, st) == ENOENT)
             return path;
     }
     throw InOutError(QStringLiteral("V priečinku %1 sa nenašlo voľné dočasné meno").arg(folder));
@@ -114,28 +109,38 @@ void FileLock::unlock()
 void FileLock::create(const QString& path)
 {
     unlock();
-    const QFileInfo target(path);
-    const QString temporary = unusedPath(target.absolutePath(), QLatin1Char('.') + target.fileName() + QStringLiteral(".tmp-"));
-    const QByteArray native = QFile::encodeName(temporary);
-    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throwIoError(QStringLiteral("Cannot create "), temporary, errno);
-    if (const int err = setSharedFileMode(fd, target.absolutePath())) {
-        ::close(fd);
-        ::unlink(native.constData());
-        throwIoError(QStringLiteral("Cannot create "), temporary, err);
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(native.constData());
-        throwIoError(QStringLiteral("Cannot lock "), temporary, err);
-    }
-    // Seen under its name only once locked.
-    if (const int err = renameNoReplace(temporary, path)) {
-        ::close(fd);
-        ::unlink(native.constData());
+    OpenFolder folder;
+    QByteArray name;
+    if (const int err = openParent(path, folder, name))
         throwIoError(QStringLiteral("Cannot create "), path, err);
+    removeLeftovers(folder, name);
+    QByteArray temporary;
+    const int fd = createTemporaryAt(folder, name, temporary, O_RDWR);
+    if (fd < 0)
+        throwIoError(QStringLiteral("Cannot create "), path, errno);
+    const auto fail = [&](const QString& what, int err) {
+        ::close(fd);
+        ::unlinkat(folder.fd(), temporary.constData(), 0);
+        throwIoError(what, path, err);
+    };
+    // Made locked: the lock is the point of the file.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        fail(QStringLiteral("Cannot lock "), errno);
+    if (const int err = setSharedFileModeIn(fd, folder.fd()))
+        fail(QStringLiteral("Cannot create "), err);
+    // Seen under its name only once locked, and never over a file there.
+    if (::renameat2(folder.fd(), temporary.constData(), folder.fd(), name.constData(), RENAME_NOREPLACE) != 0) {
+        int err = errno;
+        if (unsupported(err)) {
+            if (::linkat(folder.fd(), temporary.constData(), folder.fd(), name.constData(), 0) == 0) {
+                ::unlinkat(folder.fd(), temporary.constData(), 0);
+                err = 0;
+            } else {
+                err = errno;
+            }
+        }
+        if (err != 0)
+            fail(QStringLiteral("Cannot create "), err);
     }
     fd_ = fd;
     path_ = path;
@@ -144,8 +149,11 @@ void FileLock::create(const QString& path)
 bool FileLock::tryLock(const QString& path)
 {
     unlock();
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    OpenFolder folder;
+    QByteArray name;
+    if (openParent(path, folder, name) != 0)
+        return false;
+    const int fd = openAt(folder, name, O_RDWR | O_NOFOLLOW);
     if (fd < 0)
         return false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -156,8 +164,8 @@ bool FileLock::tryLock(const QString& path)
     // no longer stands at path holds nothing.
     struct stat held {};
     struct stat named {};
-    if (::fstat(fd, &held) != 0 || ::lstat(native.constData(), &named) != 0 || held.st_dev != named.st_dev
-        || held.st_ino != named.st_ino) {
+    if (::fstat(fd, &held) != 0 || ::fstatat(folder.fd(), name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0
+        || held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
         ::close(fd);
         return false;
     }

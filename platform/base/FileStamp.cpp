@@ -1,5 +1,7 @@
 #include "FileStamp.h"
 
+#include "SafePath.h"
+
 #include <QFile>
 
 #include <sys/stat.h>
@@ -16,7 +18,7 @@ bool FileStamp::operator==(const FileStamp& o) const
 std::optional<FileStamp> fileStamp(const QString& path)
 {
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (statPath(path, st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }

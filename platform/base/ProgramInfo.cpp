@@ -14,7 +14,7 @@ namespace platform {
 
 namespace {
 
-QString findProgramFolder(const QString& home)
+QString givenProgramFolder(const QString& home)
 {
     if (!home.isEmpty())
         return QDir::cleanPath(QDir(home).absolutePath());
@@ -23,9 +23,24 @@ QString findProgramFolder(const QString& home)
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
 }
 
-} // namespace
+struct Folders {
+    QString real;
+    QString given;
+};
 
-QString programFolder()
+Folders findProgramFolder(const QString& home)
+{
+    Folders f;
+    f.given = givenProgramFolder(home);
+    // The administrator's: a link on the way is resolved here, once, so that
+    // nothing below has to follow one.
+    f.real = QFileInfo(f.given).canonicalFilePath();
+    if (f.real.isEmpty())
+        f.real = f.given;
+    return f;
+}
+
+Folders programFolders()
 {
     // Asked for at every settings or column-width read: the answer is kept
     // while the variable and the application stay what they were. A relative
@@ -38,15 +53,27 @@ QString programFolder()
     static bool known = false;
     static QString knownHome;
     static bool knownWithApp = false;
-    static QString folder;
+    static Folders folders;
     const std::lock_guard<std::mutex> lock(mutex);
     if (!known || knownHome != home || knownWithApp != withApp) {
-        folder = findProgramFolder(home);
+        folders = findProgramFolder(home);
         knownHome = home;
         knownWithApp = withApp;
         known = true;
     }
-    return folder;
+    return folders;
+}
+
+} // namespace
+
+QString programFolder()
+{
+    return programFolders().real;
+}
+
+QString programFolderAsGiven()
+{
+    return programFolders().given;
 }
 
 QString programPath(const QString& relative)

@@ -3,9 +3,13 @@
 
 namespace platform {
 
-// The program folder: $MARLIT_HOME when set, else the folder of the executable.
-// Everything kept "beside the program" is found there.
+// The program folder: $MARLIT_HOME when set, else the folder of the executable,
+// at its real path (links above and at it resolved once). Everything kept
+// "beside the program" is found there.
 QString programFolder();
+// The same folder as it was given, links unresolved: a path spelled with it
+// lies in the program folder too.
+QString programFolderAsGiven();
 // Joins the program folder and a relative path with '/'.
 QString programPath(const QString& relative);
 // True for a plain file name that stays inside the folder it is joined to:

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,9 +41,13 @@ void SaveFile::discard()
 {
     if (QFile::isOpen())
         QFile::close();
-    if (!temporary_.isEmpty())
-        ::unlink(temporary_.constData());
+    if (!temporary_.isEmpty() && folder_.isOpen())
+        ::unlinkat(folder_.fd(), temporary_.constData(), 0);
     temporary_.clear();
+    if (lock_ >= 0)
+        ::close(lock_);
+    lock_ = -1;
+    folder_.close();
 }
 
 void SaveFile::close()
@@ -57,29 +62,40 @@ bool SaveFile::open(OpenMode mode)
         return false;
     }
     error_ = 0;
-    const QFileInfo target(target_);
-    const QString folder = target.absolutePath();
-    const QByteArray native = QFile::encodeName(target_);
+    discard();
+    if (const int err = openParent(target_, folder_, name_))
+        return fail(err);
     struct stat st {};
-    if (::lstat(native.constData(), &st) == 0) {
+    if (folder_.trusted() && ::fstatat(folder_.fd(), name_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISLNK(st.st_mode)) {
+        // Put by this user or root: the file it leads to is the one saved.
+        int err = 0;
+        const QString real = realPath(target_, &err);
+        if (real.isEmpty())
+            return fail(err != 0 ? err : ELOOP);
+        if (const int openErr = openParent(real, folder_, name_))
+            return fail(openErr);
+    }
+    if (::fstatat(folder_.fd(), name_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(st.st_mode))
             return fail(EISDIR);
         // A file this user may not write, where no group shares the folder:
         // its owner keeps it read-only.
-        if (S_ISREG(st.st_mode) && ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0) {
+        if (S_ISREG(st.st_mode)
+            && ::faccessat(folder_.fd(), name_.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
             const int err = errno;
-            if (err == EROFS || (err == EACCES && !isGroupFolder(folder)))
+            if (err == EROFS || (err == EACCES && !isGroupFolder(folder_.fd())))
                 return fail(err);
         }
     }
-    temporary_ = QFile::encodeName(folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".tmp-XXXXXX"));
-    const int fd = ::mkostemp(temporary_.data(), O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        temporary_.clear();
-        return fail(err);
-    }
-    if (const int err = setSharedFileMode(fd, folder)) {
+    removeLeftovers(folder_, name_);
+    const int fd = createTemporaryAt(folder_, name_, temporary_);
+    if (fd < 0)
+        return fail(errno);
+    // Its lock is held until the rename: a later save takes only an
+    // unlocked one for left over.
+    lock_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (const int err = setSharedFileModeIn(fd, folder_.fd())) {
         ::close(fd);
         discard();
         return fail(err);
@@ -115,13 +131,14 @@ bool SaveFile::commit()
     }
     QFile::close();
     // The name is replaced, whatever stands there: a link is never followed.
-    if (::rename(temporary_.constData(), QFile::encodeName(target_).constData()) != 0) {
+    if (::renameat(folder_.fd(), temporary_.constData(), folder_.fd(), name_.constData()) != 0) {
         const int err = errno;
         discard();
         return fail(err);
     }
     temporary_.clear();
-    syncFolder(QFileInfo(target_).absolutePath());
+    syncFolder(folder_);
+    discard();
     return true;
 }
 
@@ -136,36 +153,67 @@ void copyNewFile(const QString& from, const QString& to)
     const auto failed = [&](const QString& why) {
         return InOutError(QStringLiteral("Súbor %1 sa nepodarilo skopírovať do %2: %3").arg(from, to, why));
     };
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        throw failed(source.errorString());
-    const QFileInfo target(to);
-    if (target.exists() || target.isSymLink())
-        throw failed(systemErrorText(EEXIST));
-
-    const QString temporary =
-        unusedPath(target.absolutePath(), QLatin1Char('.') + target.fileName() + QStringLiteral(".tmp-"));
-    QFile copy(temporary);
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw failed(copy.errorString());
+    const int source = openPath(from, O_RDONLY);
+    if (source < 0)
+        throw failed(systemErrorText(errno));
+    OpenFolder folder;
+    QByteArray name;
+    QByteArray temporary;
+    int copy = -1;
     try {
-        if (const int err = setSharedFileMode(copy.handle(), target.absolutePath()))
+        if (const int err = openParent(to, folder, name))
             throw failed(systemErrorText(err));
-        while (!source.atEnd()) {
-            const QByteArray block = source.read(256 * 1024);
-            if (block.isEmpty() && source.error() != QFileDevice::NoError)
-                throw failed(source.errorString());
-            if (copy.write(block) != block.size())
-                throw failed(copy.errorString());
+        struct stat st {};
+        if (::fstatat(folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            throw failed(systemErrorText(EEXIST));
+        removeLeftovers(folder, name);
+        copy = createTemporaryAt(folder, name, temporary);
+        if (copy < 0)
+            throw failed(systemErrorText(errno));
+        if (const int err = setSharedFileModeIn(copy, folder.fd()))
+            throw failed(systemErrorText(err));
+        QByteArray block(256 * 1024, Qt::Uninitialized);
+        for (;;) {
+            const ssize_t n = ::read(source, block.data(), size_t(block.size()));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw failed(systemErrorText(errno));
+            if (n == 0)
+                break;
+            for (ssize_t done = 0; done < n;) {
+                const ssize_t w = ::write(copy, block.constData() + done, size_t(n - done));
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w < 0)
+                    throw failed(systemErrorText(errno));
+                done += w;
+            }
         }
-        if (!copy.flush())
-            throw failed(copy.errorString());
-        copy.close();
-        if (const int err = renameNoReplace(temporary, to))
-            throw failed(systemErrorText(err));
+        // On the disk before its name is: a crash never leaves a name on a
+        // file that is not whole.
+        if (::fsync(copy) != 0)
+            throw failed(systemErrorText(errno));
+        if (::renameat2(folder.fd(), temporary.constData(), folder.fd(), name.constData(), RENAME_NOREPLACE) != 0) {
+            int err = errno;
+            if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
+                err = ::linkat(folder.fd(), temporary.constData(), folder.fd(), name.constData(), 0) == 0 ? 0 : errno;
+                if (err == 0)
+                    ::unlinkat(folder.fd(), temporary.constData(), 0);
+            }
+            if (err != 0)
+                throw failed(systemErrorText(err));
+        }
+        temporary.clear();
+        ::close(copy);
+        ::close(source);
+        syncFolder(folder);
     } catch (...) {
-        copy.close();
-        QFile::remove(temporary);
+        if (copy >= 0)
+            ::close(copy);
+        if (!temporary.isEmpty())
+            ::unlinkat(folder.fd(), temporary.constData(), 0);
+        ::close(source);
         throw;
     }
 }

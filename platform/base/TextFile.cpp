@@ -2,6 +2,7 @@
 #include "FileAccess.h"
 #include "FileOps.h"
 #include "PlatformErrors.h"
+#include "SafePath.h"
 #include "SaveFile.h"
 
 #include <QFile>
@@ -54,10 +55,14 @@ void appendBytes(const QString& fileName, const QByteArray& bytes)
         // Another member's file, or one an earlier version narrowed, in a
         // group's folder: the group gets it back whole, with the line added.
         if (err == EACCES && isGroupFolder(QFileInfo(fileName).absolutePath()) && unsafeToWrite(fileName) == 0) {
-            QFile old(fileName);
-            if (old.open(QIODevice::ReadOnly)) {
-                const QByteArray before = old.readAll();
-                old.close();
+            QByteArray before;
+            bool read = true;
+            try {
+                before = readFile(fileName);
+            } catch (const InOutError&) {
+                read = false;
+            }
+            if (read) {
                 saveFile(fileName, before + bytes);
                 return;
             }
@@ -151,11 +156,22 @@ QString decodeText(const QByteArray& bytes)
 
 QString readTextFile(const QString& fileName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    const int fd = openPath(fileName, O_RDONLY);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ELOOP || err == EMLINK)
+            throw InOutError(cannotWriteText(fileName, err), cannotWriteCode(err));
         throw InOutError(QStringLiteral("Súbor sa nedá otvoriť na čítanie: %1 (%2)")
-                             .arg(fileName, f.errorString()));
+                             .arg(fileName, systemErrorText(err == EINVAL ? ENXIO : err)));
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw InOutError(QStringLiteral("Súbor sa nedá otvoriť na čítanie: %1 (%2)").arg(fileName, f.errorString()));
+    }
     const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw InOutError(QStringLiteral("Súbor sa nedá prečítať: %1 (%2)").arg(fileName, f.errorString()));
     return decodeText(bytes);
 }
 

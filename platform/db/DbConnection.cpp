@@ -7,6 +7,7 @@
 #include "DbStatementCache.h"
 #include "DbTransaction.h"
 #include "FileAccess.h"
+#include "SafePath.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -131,28 +132,27 @@ void refuseLinkedFiles(const QString& path)
 {
     for (const char* suffix : kJournalSuffixes) {
         const QString name = path + QLatin1String(suffix);
-        if (platform::unsafeToWrite(name) != 0)
-            throw Error(SQLITE_CANTOPEN_SYMLINK, QStringLiteral("not a regular file with a single name: ") + name);
+        if (const int err = platform::unsafeToWrite(name); err != 0) {
+            Error e(SQLITE_CANTOPEN_SYMLINK, QStringLiteral("not a regular file with a single name: ") + name);
+            e.setRefusal(platform::refusedPath(name), err);
+            throw e;
+        }
     }
 }
 
 sqlite3* openHandle(const QString& path, int flags)
 {
-    flags |= SQLITE_OPEN_FULLMUTEX;
-#ifdef SQLITE_OPEN_EXRESCODE
-    flags |= SQLITE_OPEN_EXRESCODE;
-#endif
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(detail::plainFilePath(path).toUtf8().constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-        const int code = db ? sqlite3_extended_errcode(db) : rc;
-        sqlite3_close_v2(db);
-        throw Error(code, message + QStringLiteral(": ") + path);
-    }
-    sqlite3_extended_result_codes(db, 1);
+    sqlite3* db = detail::openEngine(path, flags | SQLITE_OPEN_FULLMUTEX);
     sqlite3_busy_timeout(db, busyTimeout.load());
     return db;
+}
+
+// The same failure, named by the path it was opened by.
+Error renamed(const Error& e, int code, const QString& path)
+{
+    Error named(code, e.engineMessage() + QStringLiteral(": ") + path);
+    named.setRefusal(e.refusedFile(), e.refusedErrno());
+    return named;
 }
 
 // A lock held elsewhere shows as BUSY however the engine words it; a schema
@@ -258,10 +258,8 @@ void Connection::open(const QString& path, OpenMode mode)
         break;
     }
     const bool forWork = mode != OpenMode::ReadOnly;
-    if (forWork) {
-        flags |= SQLITE_OPEN_NOFOLLOW;
-        refuseLinkedFiles(path);
-    }
+    // Read-only too: SQLite may still make or write a -shm beside it.
+    refuseLinkedFiles(path);
     const bool existed = isRegularFile(path);
     if (forWork && existed)
         shareDatabaseFiles(path);
@@ -285,7 +283,7 @@ void Connection::open(const QString& path, OpenMode mode)
         detail::registerAllFunctions(db_);
     } catch (const Error& e) {
         close();
-        throw Error(e.code(), e.engineMessage() + QStringLiteral(": ") + path);
+        throw renamed(e, e.code(), path);
     }
     path_ = path;
 }
@@ -299,7 +297,7 @@ void Connection::openExisting(const QString& path, const OpenChecks& checks)
     shareDatabaseFiles(path);
     // A checkpoint on close would write the -wal's pages into the file.
     const bool walHadContent = walHasContent(path);
-    db_ = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW);
+    db_ = openHandle(path, SQLITE_OPEN_READWRITE);
     cache_ = std::make_shared<detail::StatementCache>(db_);
     try {
         // A file the process may not write is opened read-only by SQLite
@@ -331,7 +329,7 @@ void Connection::openExisting(const QString& path, const OpenChecks& checks)
         if (walHadContent)
             sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         close();
-        throw Error(refusalCode(e.code()), e.engineMessage() + QStringLiteral(": ") + path);
+        throw renamed(e, e.refusedErrno() != 0 ? SQLITE_CANTOPEN_SYMLINK : refusalCode(e.code()), path);
     }
     path_ = path;
 }
@@ -530,7 +528,9 @@ void Connection::attach(const QString& path, const QString& schemaName)
     // SQLite would make an empty database for a missing file.
     if (!QFileInfo(path).isFile())
         throw Error(SQLITE_CANTOPEN, QStringLiteral("unable to open database file: ") + path);
-    execute(Statement{QStringLiteral("ATTACH DATABASE ? AS ") + quoteIdentifier(schemaName), {detail::plainFilePath(path)}, {}});
+    refuseLinkedFiles(path);
+    execute(Statement{QStringLiteral("ATTACH DATABASE ? AS ") + quoteIdentifier(schemaName),
+                      {QString::fromUtf8(detail::enginePath(path))}, {}});
 }
 
 void Connection::detach(const QString& schemaName)

@@ -30,10 +30,23 @@ public:
 
     QString className() const override { return QStringLiteral("EDatabaseError"); }
 
+    // A file the engine was not let reach (a link, a file with several names
+    // where the file-access rule refuses them): the file met and the errno
+    // (ELOOP, EMLINK); 0 when the failure was another.
+    const QString& refusedFile() const { return refusedFile_; }
+    int refusedErrno() const { return refusedErrno_; }
+    void setRefusal(const QString& file, int err)
+    {
+        refusedFile_ = file;
+        refusedErrno_ = err;
+    }
+
 private:
     int code_;
     QString engineMessage_;
     QString sql_;
+    QString refusedFile_;
+    int refusedErrno_ = 0;
 };
 
 // A wait for another connection's write lock (SQLITE_BUSY) that ran out

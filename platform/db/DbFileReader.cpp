@@ -18,19 +18,20 @@ namespace db {
 FileReader::FileReader(const QString& path)
     : path_(path)
 {
-    int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
-#ifdef SQLITE_OPEN_EXRESCODE
-    flags |= SQLITE_OPEN_EXRESCODE;
-#endif
     // Opening reads no page of a database and parses nothing: any file will do.
-    const int rc = sqlite3_open_v2(detail::plainFilePath(path).toUtf8().constData(), &db_, flags, nullptr);
-    if (rc == SQLITE_OK)
-        sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file_);
-    if (rc != SQLITE_OK || !file_ || !file_->pMethods) {
-        const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+    try {
+        db_ = detail::openEngine(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    } catch (const Error& e) {
+        Error named(e.refusedErrno() != 0 ? SQLITE_CANTOPEN_SYMLINK : SQLITE_CANTOPEN,
+                    QStringLiteral("cannot read the file (%1): %2").arg(e.engineMessage(), path));
+        named.setRefusal(e.refusedFile(), e.refusedErrno());
+        throw named;
+    }
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file_);
+    if (!file_ || !file_->pMethods) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        throw Error(SQLITE_CANTOPEN, QStringLiteral("cannot read the file (%1): %2").arg(message, path));
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("cannot read the file: ") + path);
     }
 }
 

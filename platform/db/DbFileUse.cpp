@@ -1,5 +1,6 @@
 #include "DbFileUse.h"
 
+#include "DbError.h"
 #include "DbInternal.h"
 
 #include <QFileInfo>
@@ -12,12 +13,13 @@ bool isFileInUse(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return false;
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-#ifdef SQLITE_OPEN_EXRESCODE
-    flags |= SQLITE_OPEN_EXRESCODE;
-#endif
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(detail::plainFilePath(path).toUtf8().constData(), &db, flags, nullptr);
+    int rc = SQLITE_OK;
+    try {
+        db = detail::openEngine(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    } catch (const Error& e) {
+        rc = e.code();
+    }
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, 0);
         // In exclusive locking mode the first read of a WAL database takes the

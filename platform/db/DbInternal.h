@@ -13,6 +13,10 @@ struct sqlite3_value;
 struct sqlite3_context;
 struct sqlite3_mutex;
 
+namespace db {
+class Error;
+}
+
 namespace db::detail {
 
 inline constexpr auto kDateFormat = "yyyy-MM-dd";
@@ -66,6 +70,21 @@ bool isPlainIdentifier(const QString& name);
 // A file path as SQLite must receive it. SQLite here reads names starting with
 // "file:" as URIs; such a relative path gets a leading "./" and stays a path.
 QString plainFilePath(const QString& path);
+
+// Every file SQLite opens or removes goes through the file-access rule
+// (SafePath); called before the first open.
+void installFileRule();
+// The path SQLite is given for path: its real path (SQLite refuses a link
+// anywhere in a path opened without following), as plainFilePath makes it.
+// Throws Error (SQLITE_CANTOPEN_SYMLINK, with the refusal) where the rule
+// refuses a link on the way.
+QByteArray enginePath(const QString& path);
+// Opens a handle as sqlite3_open_v2 does, on enginePath(path), never
+// following a link; throws Error naming path (with the refusal, where the
+// rule refused a file).
+sqlite3* openEngine(const QString& path, int flags);
+// The refusal the rule made during a failure with code, attached to error.
+void attachRefusal(Error& error);
 
 // Whether `text` is the very string `held` holds: the same heap buffer, which
 // a string holding it keeps from being freed or changed in place, so the

@@ -4,12 +4,13 @@
 #include "DbError.h"
 #include "DbInternal.h"
 #include "FileAccess.h"
+#include "SafePath.h"
 #include "FileOps.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QTemporaryFile>
+#include <QDir>
 
 #include <sqlite3.h>
 
@@ -32,18 +33,7 @@ struct Handle {
 
 void open(Handle& handle, const QString& path, int flags)
 {
-    flags |= SQLITE_OPEN_NOMUTEX;
-#ifdef SQLITE_OPEN_EXRESCODE
-    flags |= SQLITE_OPEN_EXRESCODE;
-#endif
-    const int rc = sqlite3_open_v2(detail::plainFilePath(path).toUtf8().constData(), &handle.db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message =
-            handle.db ? QString::fromUtf8(sqlite3_errmsg(handle.db)) : QString::fromUtf8(sqlite3_errstr(rc));
-        const int code = handle.db ? sqlite3_extended_errcode(handle.db) : rc;
-        throw Error(code, message + QStringLiteral(": ") + path);
-    }
-    sqlite3_extended_result_codes(handle.db, 1);
+    handle.db = detail::openEngine(path, flags | SQLITE_OPEN_NOMUTEX);
     sqlite3_busy_timeout(handle.db, Connection::busyTimeoutMs());
 }
 
@@ -55,7 +45,7 @@ void open(Handle& handle, const QString& path, int flags)
 bool pathTaken(const QString& path)
 {
     struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 || errno != ENOENT;
+    return platform::statPath(path, st) != ENOENT;
 }
 
 // Renames the finished copy into place, never over an existing target.
@@ -79,7 +69,7 @@ struct TemporaryCopy {
         if (kept || path.isEmpty())
             return;
         for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-            QFile::remove(path + QLatin1String(suffix));
+            platform::removePath(path + QLatin1String(suffix));
     }
 };
 
@@ -123,14 +113,19 @@ void snapshotDatabase(const QString& source, const QString& target, bool quickCh
 
     TemporaryCopy copy;
     {
-        QTemporaryFile file(target + QStringLiteral(".tmp-XXXXXX"));
-        file.setAutoRemove(false);
-        if (!file.open())
-            throw Error(SQLITE_CANTOPEN,
-                        QStringLiteral("cannot create the copy (%1): %2").arg(file.errorString(), target));
-        copy.path = file.fileName();
-        // QTemporaryFile makes it for the owner alone.
-        if (const int err = platform::setSharedFileMode(file.handle(), QFileInfo(target).absolutePath()))
+        platform::OpenFolder folder;
+        QByteArray name;
+        QByteArray temporary;
+        int err = platform::openParent(target, folder, name);
+        const int fd = err == 0 ? platform::createTemporaryAt(folder, name, temporary) : -1;
+        if (fd < 0)
+            throw Error(SQLITE_CANTOPEN, QStringLiteral("cannot create the copy (%1): %2")
+                                             .arg(platform::systemErrorText(err != 0 ? err : errno), target));
+        copy.path = QDir(folder.path()).filePath(QFile::decodeName(temporary));
+        // Made for the owner alone.
+        err = platform::setSharedFileModeIn(fd, folder.fd());
+        ::close(fd);
+        if (err != 0)
             throw Error(SQLITE_CANTOPEN, QStringLiteral("cannot set the mode of the copy (%1): %2")
                                              .arg(platform::systemErrorText(err), target));
     }

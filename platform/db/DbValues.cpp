@@ -253,7 +253,9 @@ void throwLastError(sqlite3* db, const QString& sql)
 {
     if (!db)
         throw Error(SQLITE_MISUSE, QStringLiteral("The database connection is not open"), sql);
-    throw Error(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), sql);
+    Error e(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), sql);
+    attachRefusal(e);
+    throw e;
 }
 
 ConnectionLock::ConnectionLock(sqlite3* db)

@@ -484,6 +484,9 @@ protected:
         addUser(QStringLiteral("admin"), startup::kHeslo);
         addOrganisation(kIco, QStringLiteral("Firma"), 2024);
         storeConnectPath(masterPath(kIco));
+        // Folders the group may write: another member could have put a link.
+        for (const char* f : {"", "INI", "Database/Ver10"})
+            ASSERT_TRUE(testsupport::setMode(folder.filePath(QString::fromLatin1(f)), 02770));
         if (::geteuid() == 0)
             ASSERT_EQ(::chown(QFile::encodeName(masterPath(kIco)).constData(), clen, testsupport::unusedGid()), 0);
     }
@@ -504,7 +507,9 @@ protected:
 } // namespace
 
 // A symbolic link, or a second name of a file outside the program folder, at
-// each path the program writes, with the program run by root: another
+// each path the program writes in folders the group may write, with the
+// program run by root where the test can be (the library's rule; the
+// program's start refuses root in such a folder): another
 // member's .profile at INI/DBConn.ini, at the balance sheet's rows file, at
 // ErrorLogFile.log and at transactionText.txt, and a second name of root's
 // own file at the organisation's lock file. The file outside keeps its

@@ -763,6 +763,9 @@ TEST_F(UpdateRun, NothingGoesThroughALinkOrASecondName)
          nullptr},
         {"a link at Error.txt", folder.filePath(QStringLiteral("Error.txt")), false, false, true, "???"},
     };
+    // Folders the group may write: another member could have put the links.
+    for (const auto& p : pripady)
+        ASSERT_TRUE(testsupport::setMode(QFileInfo(p.cesta).absolutePath(), 02770));
     // Alfa's master of a member: root gives the lock file its owner.
     if (::geteuid() == 0)
         ASSERT_EQ(::chown(QFile::encodeName(koren() + QStringLiteral("/11111111/Master/Master.add")).constData(),

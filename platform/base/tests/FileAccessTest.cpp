@@ -358,7 +358,7 @@ TEST(FileAccess, AFileThatCannotBeWrittenIsToldInSlovak)
         const char* says;
     } cases[] = {
         {EACCES, "077", "Správca počítača musí skupine používateľov programu dať právo"},
-        {ELOOP, "078", "je odkaz na iný súbor"},
+        {ELOOP, "078", "je odkaz na iné miesto"},
         {EMLINK, "078", "má viac mien"},
         {EISDIR, "078", "na jeho mieste je priečinok"},
         {EINVAL, "078", "nie je obyčajný súbor"},

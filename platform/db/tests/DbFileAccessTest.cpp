@@ -144,6 +144,8 @@ TEST_F(DbFileAccess, InAGroupsFolderADatabaseAndItsJournalsAreTheGroups)
 // it was.
 TEST_F(DbFileAccess, ALinkAtTheFileOrAJournalIsRefused)
 {
+    // A folder the group may write: another member could have put them.
+    ASSERT_TRUE(setMode(dir.path(), 02770));
     QTemporaryDir outside;
     const QString secret = outside.filePath(QStringLiteral("tajne"));
     {

@@ -518,8 +518,11 @@ TEST_F(IniFileTest, AWindows1250FileChangedInABatchIsWrittenBackAsUtf8)
 // A link, or a second name of another file, where the file lies: a write
 // would copy what it leads to into the program's file, so it is refused
 // with a sentence naming it, and what it leads to stays as it was.
+// In a folder the group may write, another member could have put the link.
 TEST_F(IniFileTest, AWriteAtALinkOrASecondNameIsRefused)
 {
+    const QString folder = QFileInfo(path).absolutePath();
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 02770), 0);
     QTemporaryDir outside;
     const QString secret = outside.filePath(QStringLiteral("tajne.ini"));
     writeBytes(secret, "[Heslo]\r\nvalue=tajné\r\n");

@@ -1,0 +1,694 @@
+#include "SafePath.h"
+
+#include "FileAccess.h"
+#include "FileOps.h"
+#include "PlatformErrors.h"
+#include "ProgramInfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/file.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+std::mutex hookMutex;
+std::atomic<bool> hookSet{false};
+std::function<void(const char*, const QString&)>& hookFunction()
+{
+    static std::function<void(const char*, const QString&)> hook;
+    return hook;
+}
+
+void hook(const char* stage, const QString& path)
+{
+    if (!hookSet.load(std::memory_order_acquire))
+        return;
+    std::function<void(const char*, const QString&)> f;
+    {
+        const std::lock_guard<std::mutex> lock(hookMutex);
+        f = hookFunction();
+    }
+    if (f)
+        f(stage, path);
+}
+
+thread_local QString lastRefused;
+thread_local int lastRefusedErr = 0;
+
+int refuse(const QString& at, int err)
+{
+    lastRefused = at;
+    lastRefusedErr = err;
+    errno = err;
+    return err;
+}
+
+std::mutex rootsMutex;
+QStringList& extraRoots()
+{
+    static QStringList roots;
+    return roots;
+}
+
+QString cleanAbsolute(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+QString realFolder(const QString& folder)
+{
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    return real.isEmpty() ? cleanAbsolute(folder) : real;
+}
+
+bool beneath(const QString& path, const QString& root, QString& rest)
+{
+    if (root.isEmpty())
+        return false;
+    if (path == root) {
+        rest.clear();
+        return true;
+    }
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    if (!path.startsWith(prefix))
+        return false;
+    rest = path.mid(prefix.size());
+    return true;
+}
+
+// The administrator's folder that path lies in (the longest), by its real
+// path or as it was spelled, and the rest of path below it. A path in none
+// of them is judged from the root of the file system.
+void splitPath(const QString& path, QString& root, QString& rest)
+{
+    const QString abs = cleanAbsolute(path);
+    QList<std::pair<QString, QString>> roots; // real, spelled
+    roots.append({programFolder(), cleanAbsolute(programFolderAsGiven())});
+    {
+        const std::lock_guard<std::mutex> lock(rootsMutex);
+        for (int i = 0; i + 1 < extraRoots().size(); i += 2)
+            roots.append({extraRoots().at(i), extraRoots().at(i + 1)});
+    }
+    qsizetype best = -1;
+    for (const auto& [real, spelled] : roots) {
+        for (const QString& r : {real, spelled}) {
+            QString tail;
+            if (r.size() > best && beneath(abs, r, tail)) {
+                best = r.size();
+                root = real;
+                rest = tail;
+            }
+        }
+    }
+    if (best < 0) {
+        root = QStringLiteral("/");
+        rest = abs.mid(1);
+    }
+}
+
+int folderTrust(int fd, bool& trusted)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return errno;
+    trusted = isTrustedFolder(st);
+    return 0;
+}
+
+QString join(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// Opens the folders of parts below root, one by one.
+int walk(const QString& root, const QStringList& parts, int& out, bool& trusted)
+{
+    int fd = ::open(QFile::encodeName(root).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    QString shown = root;
+    for (const QString& part : parts) {
+        if (const int err = folderTrust(fd, trusted)) {
+            ::close(fd);
+            return err;
+        }
+        shown = join(shown, part);
+        hook("walk", shown);
+        const QByteArray name = QFile::encodeName(part);
+        int next = ::openat(fd, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        int err = next < 0 ? errno : 0;
+        if (next < 0 && (err == ENOTDIR || err == ELOOP)) {
+            struct stat st {};
+            if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+                if (trusted) {
+                    next = ::openat(fd, name.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+                    err = next < 0 ? errno : 0;
+                } else {
+                    err = refuse(shown, ELOOP);
+                }
+            }
+        }
+        ::close(fd);
+        if (next < 0)
+            return err;
+        fd = next;
+    }
+    if (const int err = folderTrust(fd, trusted)) {
+        ::close(fd);
+        return err;
+    }
+    out = fd;
+    return 0;
+}
+
+// Opens the descriptor of an O_PATH one anew with flags: the very file that
+// was judged, whatever stands at its name now.
+int reopen(int pathFd, int flags)
+{
+    char proc[64];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", pathFd);
+    return ::open(proc, (flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW)) | O_CLOEXEC);
+}
+
+} // namespace
+
+void addAdministratorsFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    const QString real = realFolder(folder);
+    const QString spelled = cleanAbsolute(folder);
+    const std::lock_guard<std::mutex> lock(rootsMutex);
+    QStringList& roots = extraRoots();
+    for (int i = 0; i + 1 < roots.size(); i += 2)
+        if (roots.at(i) == real && roots.at(i + 1) == spelled)
+            return;
+    roots << real << spelled;
+}
+
+bool isTrustedFolder(const struct stat& st)
+{
+    const uid_t me = ::geteuid();
+    return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 && (st.st_uid == me || st.st_uid == 0);
+}
+
+OpenFolder::~OpenFolder()
+{
+    close();
+}
+
+OpenFolder::OpenFolder(OpenFolder&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), trusted_(other.trusted_), path_(std::move(other.path_))
+{
+}
+
+OpenFolder& OpenFolder::operator=(OpenFolder&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        fd_ = std::exchange(other.fd_, -1);
+        trusted_ = other.trusted_;
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+void OpenFolder::close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+QString OpenFolder::realPath() const
+{
+    if (fd_ < 0)
+        return QString();
+    char proc[64];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd_);
+    char buffer[4096];
+    const ssize_t n = ::readlink(proc, buffer, sizeof buffer - 1);
+    if (n <= 0)
+        return path_;
+    return QFile::decodeName(QByteArray(buffer, int(n)));
+}
+
+int OpenFolder::open(const QString& folder)
+{
+    close();
+    lastRefused.clear();
+    lastRefusedErr = 0;
+    path_ = folder;
+    QString root;
+    QString rest;
+    splitPath(folder.isEmpty() ? QStringLiteral(".") : folder, root, rest);
+    return walk(root, rest.split(QLatin1Char('/'), Qt::SkipEmptyParts), fd_, trusted_);
+}
+
+int openParent(const QString& path, OpenFolder& folder, QByteArray& name)
+{
+    folder.close();
+    const QString abs = cleanAbsolute(path);
+    const QFileInfo info(abs);
+    name = QFile::encodeName(info.fileName());
+    if (name.isEmpty())
+        name = QByteArrayLiteral(".");
+    return folder.open(info.path());
+}
+
+int openAt(const OpenFolder& folder, const QByteArray& name, int flags, mode_t mode)
+{
+    const QString shown = join(folder.path(), QFile::decodeName(name));
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        int pathFd = ::openat(folder.fd(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (pathFd < 0) {
+            if (errno != ENOENT || (flags & O_CREAT) == 0)
+                return -1;
+            const int fd = ::openat(folder.fd(), name.constData(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                    mode);
+            if (fd >= 0 || errno != EEXIST || (flags & O_EXCL) != 0)
+                return fd;
+            continue; // made meanwhile by another
+        }
+        if ((flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) {
+            ::close(pathFd);
+            errno = EEXIST;
+            return -1;
+        }
+        struct stat st {};
+        if (::fstat(pathFd, &st) != 0) {
+            const int err = errno;
+            ::close(pathFd);
+            errno = err;
+            return -1;
+        }
+        bool followed = false;
+        if (S_ISLNK(st.st_mode)) {
+            ::close(pathFd);
+            if (!folder.trusted() || (flags & O_NOFOLLOW) != 0) {
+                refuse(shown, ELOOP);
+                return -1;
+            }
+            pathFd = ::openat(folder.fd(), name.constData(), O_PATH | O_CLOEXEC);
+            if (pathFd < 0)
+                return -1;
+            if (::fstat(pathFd, &st) != 0) {
+                const int err = errno;
+                ::close(pathFd);
+                errno = err;
+                return -1;
+            }
+            followed = true;
+        }
+        int err = 0;
+        if (S_ISDIR(st.st_mode)) {
+            if ((flags & O_ACCMODE) != O_RDONLY)
+                err = EISDIR;
+        } else if (!S_ISREG(st.st_mode)) {
+            err = EINVAL;
+        } else if ((flags & O_DIRECTORY) != 0) {
+            err = ENOTDIR;
+        } else if (st.st_nlink > 1 && !folder.trusted() && !followed) {
+            err = refuse(shown, EMLINK);
+        }
+        if (err != 0) {
+            ::close(pathFd);
+            errno = err;
+            return -1;
+        }
+        hook("open", shown);
+        int fd = reopen(pathFd, flags);
+        if (fd < 0 && errno == ENOENT && ::access("/proc/self/fd", X_OK) != 0) {
+            // No /proc: the name again, and the file must be the one judged.
+            fd = ::openat(folder.fd(), name.constData(), (flags & ~(O_CREAT | O_EXCL)) | O_NOFOLLOW | O_CLOEXEC);
+            struct stat now {};
+            if (fd >= 0 && (::fstat(fd, &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino)) {
+                ::close(fd);
+                fd = -1;
+                errno = EAGAIN;
+            }
+        }
+        const int openErr = errno;
+        ::close(pathFd);
+        errno = openErr;
+        return fd;
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+int openPath(const QString& path, int flags, mode_t mode)
+{
+    QString root;
+    QString rest;
+    splitPath(path, root, rest);
+    OpenFolder folder;
+    QByteArray name;
+    if (rest.isEmpty()) {
+        // The administrator's folder itself.
+        return ::open(QFile::encodeName(root).constData(), flags | O_CLOEXEC, mode);
+    }
+    if (const int err = openParent(path, folder, name)) {
+        errno = err;
+        return -1;
+    }
+    return openAt(folder, name, flags, mode);
+}
+
+int statPath(const QString& path, struct stat& st)
+{
+    OpenFolder folder;
+    QByteArray name;
+    if (const int err = openParent(path, folder, name))
+        return err;
+    if (::fstatat(folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (S_ISLNK(st.st_mode) && folder.trusted()) {
+        struct stat target {};
+        if (::fstatat(folder.fd(), name.constData(), &target, 0) == 0)
+            st = target;
+    }
+    return 0;
+}
+
+int removePath(const QString& path)
+{
+    OpenFolder folder;
+    QByteArray name;
+    if (const int err = openParent(path, folder, name))
+        return err;
+    return ::unlinkat(folder.fd(), name.constData(), 0) == 0 ? 0 : errno;
+}
+
+namespace {
+
+int removeEntry(int dirFd, const QByteArray& name, const QString& shown);
+
+int removeAllIn(int dirFd, const QString& shown)
+{
+    hook("remove", shown);
+    // A descriptor of its own for the listing: closedir closes it.
+    const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0)
+        return errno;
+    DIR* dir = ::fdopendir(listFd);
+    if (!dir) {
+        const int err = errno;
+        ::close(listFd);
+        return err;
+    }
+    std::vector<QByteArray> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray n(entry->d_name);
+        if (n != "." && n != "..")
+            names.push_back(n);
+    }
+    ::closedir(dir);
+    int first = 0;
+    for (const QByteArray& n : names) {
+        const int err = removeEntry(dirFd, n, join(shown, QFile::decodeName(n)));
+        if (err != 0 && first == 0)
+            first = err;
+    }
+    return first;
+}
+
+int removeEntry(int dirFd, const QByteArray& name, const QString& shown)
+{
+    struct stat st {};
+    if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlinkat(dirFd, name.constData(), 0) == 0 || errno == ENOENT ? 0 : errno;
+    const int sub = ::openat(dirFd, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (sub < 0) {
+        // Swapped for a link (or a file) since: that goes itself.
+        if (errno == ENOTDIR || errno == ELOOP)
+            return ::unlinkat(dirFd, name.constData(), 0) == 0 || errno == ENOENT ? 0 : errno;
+        return errno == ENOENT ? 0 : errno;
+    }
+    int err = removeAllIn(sub, shown);
+    ::close(sub);
+    if (::unlinkat(dirFd, name.constData(), AT_REMOVEDIR) != 0) {
+        const int rmErr = errno;
+        if (rmErr == ENOTDIR) {
+            // The folder was swapped for a link while its contents went: the
+            // link goes, the folder it was moved to stays (emptied).
+            if (::unlinkat(dirFd, name.constData(), 0) != 0 && err == 0)
+                err = errno;
+        } else if (rmErr != ENOENT && err == 0) {
+            err = rmErr;
+        }
+    }
+    return err;
+}
+
+} // namespace
+
+int removeTree(const QString& path)
+{
+    OpenFolder folder;
+    QByteArray name;
+    if (const int err = openParent(path, folder, name))
+        return err == ENOENT ? 0 : err;
+    return removeEntry(folder.fd(), name, cleanAbsolute(path));
+}
+
+int removeContents(const OpenFolder& folder)
+{
+    return removeAllIn(folder.fd(), folder.path());
+}
+
+int renamePath(const QString& from, const QString& to, bool replace)
+{
+    OpenFolder fromFolder;
+    OpenFolder toFolder;
+    QByteArray fromName;
+    QByteArray toName;
+    if (const int err = openParent(from, fromFolder, fromName))
+        return err;
+    if (const int err = openParent(to, toFolder, toName))
+        return err;
+    hook("rename", to);
+    if (replace)
+        return ::renameat(fromFolder.fd(), fromName.constData(), toFolder.fd(), toName.constData()) == 0 ? 0 : errno;
+    if (::renameat2(fromFolder.fd(), fromName.constData(), toFolder.fd(), toName.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    int err = errno;
+    if (err != EINVAL && err != ENOSYS && err != ENOTSUP)
+        return err;
+    // A file system that cannot refuse the replacement itself: a hard link
+    // never replaces (folders cannot be linked).
+    struct stat st {};
+    if (::fstatat(fromFolder.fd(), fromName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)) {
+        if (::linkat(fromFolder.fd(), fromName.constData(), toFolder.fd(), toName.constData(), 0) == 0) {
+            ::unlinkat(fromFolder.fd(), fromName.constData(), 0);
+            return 0;
+        }
+        err = errno;
+        if (err != EPERM && err != EINVAL && err != ENOSYS && err != ENOTSUP)
+            return err;
+    }
+    if (::fstatat(toFolder.fd(), toName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    return ::renameat(fromFolder.fd(), fromName.constData(), toFolder.fd(), toName.constData()) == 0 ? 0 : errno;
+}
+
+int makeFolderAt(const OpenFolder& folder, const QByteArray& name)
+{
+    if (::mkdirat(folder.fd(), name.constData(), 0700) != 0) {
+        const int err = errno;
+        struct stat st {};
+        if (err == EEXIST && ::fstatat(folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (S_ISDIR(st.st_mode))
+                return 0;
+            if (S_ISLNK(st.st_mode) && folder.trusted() && ::fstatat(folder.fd(), name.constData(), &st, 0) == 0
+                && S_ISDIR(st.st_mode))
+                return 0;
+            return S_ISLNK(st.st_mode) ? refuse(join(folder.path(), QFile::decodeName(name)), ELOOP) : ENOTDIR;
+        }
+        return err;
+    }
+    const int fd = ::openat(folder.fd(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int err = setSharedFolderMode(fd, folder.fd());
+    ::close(fd);
+    return err;
+}
+
+QString realPath(const QString& path, int* err)
+{
+    int ignored = 0;
+    int& e = err ? *err : ignored;
+    e = 0;
+    QString root;
+    QString rest;
+    splitPath(path, root, rest);
+    if (rest.isEmpty())
+        return root;
+    OpenFolder folder;
+    QByteArray name;
+    if (const int failed = openParent(path, folder, name)) {
+        e = failed;
+        if (failed != ENOENT)
+            return QString();
+        // A folder still to be made: nothing of it can lead elsewhere yet.
+        return cleanAbsolute(path);
+    }
+    struct stat st {};
+    if (::fstatat(folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+        if (!folder.trusted()) {
+            e = refuse(join(folder.path(), QFile::decodeName(name)), ELOOP);
+            return QString();
+        }
+        const int fd = ::openat(folder.fd(), name.constData(), O_PATH | O_CLOEXEC);
+        if (fd >= 0) {
+            char proc[64];
+            std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+            char buffer[4096];
+            const ssize_t n = ::readlink(proc, buffer, sizeof buffer - 1);
+            ::close(fd);
+            if (n > 0)
+                return QFile::decodeName(QByteArray(buffer, int(n)));
+        }
+    }
+    return join(folder.realPath(), QFile::decodeName(name));
+}
+
+QByteArray readFile(const QString& path)
+{
+    const int fd = openPath(path, O_RDONLY);
+    if (fd < 0) {
+        const int err = errno;
+        const QString text = cannotWriteText(path, err == ELOOP || err == EMLINK || err == EINVAL ? err : 0);
+        throw InOutError(text.isEmpty() ? QStringLiteral("Súbor %1 sa nedá otvoriť: %2")
+                                              .arg(QDir::toNativeSeparators(path), systemErrorText(err))
+                                        : text,
+                         text.isEmpty() ? QString() : cannotWriteCode(err));
+    }
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            throw InOutError(QStringLiteral("Súbor %1 sa nedá prečítať: %2")
+                                 .arg(QDir::toNativeSeparators(path), systemErrorText(err)));
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+QString refusedPath(const QString& path)
+{
+    if (lastRefused.isEmpty())
+        return path;
+    const QString abs = cleanAbsolute(path);
+    const QString refused = cleanAbsolute(lastRefused);
+    if (abs == refused || abs.startsWith(refused + QLatin1Char('/')))
+        return lastRefused;
+    return path;
+}
+
+PathRefusal lastRefusal()
+{
+    return PathRefusal{lastRefused, lastRefusedErr};
+}
+
+QByteArray leftoverPrefix(const QByteArray& name)
+{
+    return QByteArrayLiteral(".") + name + QByteArrayLiteral(".tmp-");
+}
+
+int createTemporaryAt(const OpenFolder& folder, const QByteArray& name, QByteArray& temporary, int flags)
+{
+    const int access = (flags & O_ACCMODE) == O_RDWR ? O_RDWR : O_WRONLY;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = leftoverPrefix(name) + QFile::encodeName(unusedName());
+        const int fd = ::openat(folder.fd(), temporary.constData(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                0600);
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX | LOCK_NB);
+            return fd;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    const int err = errno;
+    temporary.clear();
+    errno = err;
+    return -1;
+}
+
+void removeLeftovers(const OpenFolder& folder, const QByteArray& name)
+{
+    const QByteArray prefix = leftoverPrefix(name);
+    const int listFd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0)
+        return;
+    DIR* dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return;
+    }
+    std::vector<QByteArray> found;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray n(entry->d_name);
+        if (n.startsWith(prefix) && n.size() > prefix.size())
+            found.push_back(n);
+    }
+    ::closedir(dir);
+    const time_t now = std::time(nullptr);
+    for (const QByteArray& n : found) {
+        const int fd = ::openat(folder.fd(), n.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        struct stat named {};
+        // A writer locks its temporary file at once; the minute covers the
+        // moment between making it and locking it.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && now - st.st_mtime > 60
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::fstatat(folder.fd(), n.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+            && named.st_dev == st.st_dev && named.st_ino == st.st_ino)
+            ::unlinkat(folder.fd(), n.constData(), 0);
+        ::close(fd);
+    }
+}
+
+namespace testing {
+
+void setPathHook(std::function<void(const char* stage, const QString& path)> f)
+{
+    const std::lock_guard<std::mutex> lock(hookMutex);
+    hookFunction() = std::move(f);
+    hookSet.store(static_cast<bool>(hookFunction()), std::memory_order_release);
+}
+
+} // namespace testing
+
+} // namespace platform

@@ -1,0 +1,145 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+#include <fcntl.h>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace platform {
+
+// Where the programs follow a link. The program folder and the folders above
+// it are the administrator's: taken at their real path once, a link there
+// works. Below it, trust follows who may write a folder. In a folder that
+// only its owner may write, and that owner is this user or root, a link was
+// put there by one of them and is followed. In a folder the group or others
+// may write (an office's folders), nothing is read, written, created,
+// renamed or removed through a symbolic link, nor at a file with a second
+// hard-link name, in any folder of the path. The work goes through
+// descriptors of folders opened without following links, and what is open
+// is judged, never a path checked and then used again: a name another
+// member swaps meanwhile changes nothing.
+//
+// A path outside the administrator's folders (an export or a backup the user
+// chose elsewhere) is judged by the same rule from the root of the file
+// system.
+
+// The update tool's installation folder is the administrator's too, taken at
+// its real path. The program folder always is.
+void addAdministratorsFolder(const QString& folder);
+
+// Whether a link in the folder described by st could only have been put
+// there by this user or root.
+bool isTrustedFolder(const struct stat& st);
+
+// A folder opened by the rule (an O_PATH descriptor), for the *at calls.
+class OpenFolder {
+public:
+    OpenFolder() = default;
+    ~OpenFolder();
+    OpenFolder(OpenFolder&& other) noexcept;
+    OpenFolder& operator=(OpenFolder&& other) noexcept;
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+
+    // Opens folder itself. 0, or the errno (ELOOP for a link the rule does
+    // not follow, named by refusedPath).
+    int open(const QString& folder);
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    // A link in it is followed.
+    bool trusted() const { return trusted_; }
+    // The folder as it was asked for.
+    const QString& path() const { return path_; }
+    // Where it really is, links resolved.
+    QString realPath() const;
+    void close();
+
+private:
+    friend int openParent(const QString& path, OpenFolder& folder, QByteArray& name);
+    int fd_ = -1;
+    bool trusted_ = false;
+    QString path_;
+};
+
+// Opens the folder of path by the rule and gives its last name. 0, or the
+// errno.
+int openParent(const QString& path, OpenFolder& folder, QByteArray& name);
+
+// Opens a file or folder by the rule: open(2) with flags (O_CREAT makes a
+// missing file with mode, never through a link). In an untrusted folder a
+// symbolic link gives ELOOP and a file with several names EMLINK; a kind of
+// file other than a regular file or a folder gives EINVAL. The descriptor,
+// or -1 with errno.
+int openPath(const QString& path, int flags, mode_t mode = 0600);
+int openAt(const OpenFolder& folder, const QByteArray& name, int flags, mode_t mode = 0600);
+
+// What stands at path: the link itself where the rule does not follow it.
+// 0, or the errno.
+int statPath(const QString& path, struct stat& st);
+
+// Removes the file (or link) at path, never what a link leads to. 0, or the
+// errno (ENOENT when nothing is there).
+int removePath(const QString& path);
+// Removes the folder at path with everything in it, working relative to
+// open descriptors of each folder: a folder swapped for a link meanwhile
+// loses the link, never what it leads to. A file or link at path is removed
+// itself. 0 when nothing is left (or nothing was there), else the errno of
+// the first failure; what could be removed is gone.
+int removeTree(const QString& path);
+// Removes what is in the open folder, keeping the folder.
+int removeContents(const OpenFolder& folder);
+
+// Renames from to to, both by the rule. With replace false, never over
+// what stands at to (EEXIST). 0, or the errno.
+int renamePath(const QString& from, const QString& to, bool replace);
+
+// Makes a folder in the open folder, with the mode and group of the folder
+// it is made in (FileAccess). 0 (also when a folder is there already), or
+// the errno.
+int makeFolderAt(const OpenFolder& folder, const QByteArray& name);
+
+// Where path really is, its folders' links resolved by the rule, and its
+// last name's too where the rule follows it: for SQLite, which refuses a
+// link anywhere in a path it opens without following. Empty with err set
+// when the rule refuses a link on the way.
+QString realPath(const QString& path, int* err = nullptr);
+
+// The whole bytes of a file read by the rule. Throws InOutError naming it.
+QByteArray readFile(const QString& path);
+
+// The link or the file with several names that this thread's last refusal
+// on the way to path met; path itself when there was none.
+QString refusedPath(const QString& path);
+// This thread's last refusal by the rule since it last began to reach a
+// path: what it met and why (ELOOP, EMLINK); err 0 when there was none.
+struct PathRefusal {
+    QString path;
+    int err = 0;
+};
+PathRefusal lastRefusal();
+
+// Makes a new temporary file for name in the open folder, named
+// ".<name>.tmp-" and six random letters, for this user alone and locked
+// (flock) until its descriptor closes. The descriptor (O_RDWR or O_WRONLY
+// as flags say, close-on-exec), or -1 with errno; temporary gets its name.
+int createTemporaryAt(const OpenFolder& folder, const QByteArray& name, QByteArray& temporary, int flags = O_WRONLY);
+
+// The ".<name>.tmp-" files that a save killed midway left in the open
+// folder: removed when nobody holds them (a writer keeps its own locked).
+void removeLeftovers(const OpenFolder& folder, const QByteArray& name);
+// A temporary name's prefix for name: ".<name>.tmp-".
+QByteArray leftoverPrefix(const QByteArray& name);
+
+namespace testing {
+// Called at the moments a name could be swapped: "walk" before each folder
+// of a path is opened, "open" between judging a file and opening it,
+// "remove" before a folder's contents are removed, "rename" before a rename.
+// For tests only; empty by default.
+void setPathHook(std::function<void(const char* stage, const QString& path)> hook);
+} // namespace testing
+
+} // namespace platform

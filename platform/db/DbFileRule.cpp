@@ -1,0 +1,103 @@
+#include "DbError.h"
+#include "DbInternal.h"
+#include "SafePath.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <mutex>
+#include <sqlite3.h>
+
+namespace db::detail {
+
+namespace {
+
+// SQLite's own open and unlink, replaced in its unix file layer: the
+// database, its -wal, -shm and -journal, and the folder it syncs are all
+// reached by the rule, also when another member swaps a name meanwhile.
+int ruleOpen(const char* path, int flags, int mode)
+{
+    return platform::openPath(QFile::decodeName(path), flags, mode_t(mode));
+}
+
+int ruleUnlink(const char* path)
+{
+    const int err = platform::removePath(QFile::decodeName(path));
+    if (err != 0) {
+        errno = err;
+        return -1;
+    }
+    return 0;
+}
+
+} // namespace
+
+void installFileRule()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_initialize();
+        // Every unix file layer shares one table of system calls.
+        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+        if (!vfs || vfs->iVersion < 3 || !vfs->xSetSystemCall)
+            return;
+        vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&ruleOpen));
+        vfs->xSetSystemCall(vfs, "unlink", reinterpret_cast<sqlite3_syscall_ptr>(&ruleUnlink));
+    });
+}
+
+QByteArray enginePath(const QString& path)
+{
+    installFileRule();
+    // In memory, or a temporary database of SQLite's own: no file to reach.
+    if (path.isEmpty() || path == QLatin1String(":memory:"))
+        return path.toUtf8();
+    int err = 0;
+    const QString real = platform::realPath(path, &err);
+    if (real.isEmpty()) {
+        const platform::PathRefusal refusal = platform::lastRefusal();
+        Error e(SQLITE_CANTOPEN_SYMLINK, QStringLiteral("a link on the way to the file: ") + path);
+        e.setRefusal(refusal.err != 0 ? refusal.path : path, refusal.err != 0 ? refusal.err : err);
+        throw e;
+    }
+    return plainFilePath(real).toUtf8();
+}
+
+void attachRefusal(Error& error)
+{
+    if ((error.code() & 0xff) != SQLITE_CANTOPEN || error.refusedErrno() != 0)
+        return;
+    const platform::PathRefusal refusal = platform::lastRefusal();
+    if (refusal.err != 0)
+        error.setRefusal(refusal.path, refusal.err);
+}
+
+sqlite3* openEngine(const QString& path, int flags)
+{
+    const QByteArray engine = enginePath(path);
+    flags |= SQLITE_OPEN_NOFOLLOW;
+#ifdef SQLITE_OPEN_EXRESCODE
+    flags |= SQLITE_OPEN_EXRESCODE;
+#endif
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(engine.constData(), &db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        return db;
+    }
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const int code = db ? sqlite3_extended_errcode(db) : rc;
+    sqlite3_close_v2(db);
+    Error e(code, message + QStringLiteral(": ") + path);
+    attachRefusal(e);
+    if (e.refusedErrno() == 0 && code == SQLITE_CANTOPEN_SYMLINK) {
+        // A link swapped in since the real path was worked out: named by
+        // working it out again.
+        int err = 0;
+        if (platform::realPath(path, &err).isEmpty() && platform::lastRefusal().err != 0)
+            e.setRefusal(platform::lastRefusal().path, platform::lastRefusal().err);
+    }
+    throw e;
+}
+
+} // namespace db::detail
