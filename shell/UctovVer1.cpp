@@ -139,6 +139,15 @@ QString settingsFile()
     return iniPath(QStringLiteral("Settings.ini"));
 }
 
+const QString kDBConn = QStringLiteral("DBConn.ini");
+
+// The OS user a test starts as; empty: the one running the program.
+QString& osPouzivatelTestu()
+{
+    static QString name;
+    return name;
+}
+
 // For reading only: a missing file reads as empty and nothing is created.
 QString iniFileToRead(const QString& name)
 {
@@ -852,8 +861,7 @@ void TForm1::priSpusteniProgramu()
     setMenuState(MenuState::SignedIn);
     KeyPreview = true;
 
-    gv.setFormCaption(QStringLiteral("Pavena - Verzia: ") + CService::GetAppVersion());
-    setWindowTitle(gv.getFrmCaption());
+    nastavitTitulok();
 
     bool pripojene = false;
     try {
@@ -863,9 +871,14 @@ void TForm1::priSpusteniProgramu()
         gv.setMasterDBUserName(QStringLiteral("AdsSys"));
         gv.setMasterDBPasw(QString());
 
-        // The IČO is the name of the folder above Master/Master.add.
-        const ini::IniFile dbConn(iniPath(QStringLiteral("DBConn.ini")));
-        const QString connectPath = dbConn.readString(QStringLiteral("ConnectPath"), QStringLiteral("Value"));
+        // The organisation this OS user opened last; one who has opened none
+        // yet starts with the one the installation opened last. The IČO is
+        // the name of the folder above Master/Master.add.
+        QString connectPath =
+            ini::IniFile(dbConnPouzivatela()).readString(QStringLiteral("ConnectPath"), QStringLiteral("Value"));
+        if (connectPath.trimmed().isEmpty())
+            connectPath = ini::IniFile(iniFileToRead(kDBConn))
+                              .readString(QStringLiteral("ConnectPath"), QStringLiteral("Value"));
         gv.setTxtIco(CService::getAfterPathDelimeter(3, connectPath).left(8));
 
         TOrganizacia organizacia;
@@ -949,6 +962,54 @@ void TForm1::setDateFormats(const QString& dateFormat, const QString& separator)
 }
 
 // ---- Organisation -----------------------------------------------------------
+
+QString TForm1::osPouzivatel()
+{
+    return osPouzivatelTestu().isEmpty() ? platform::osUserName() : osPouzivatelTestu();
+}
+
+void TForm1::setOsPouzivatel(const QString& name)
+{
+    osPouzivatelTestu() = name;
+}
+
+namespace {
+
+// The name in INI/ of the file that remembers the user's organisation.
+QString dbConnNazov()
+{
+    const QString user = TForm1::osPouzivatel();
+    const QString name = QStringLiteral("DBConn.") + user + QStringLiteral(".ini");
+    // A name that would reach another folder, or none, keeps the shared file.
+    if (!platform::isBareFileName(user) || !platform::isBareFileName(name))
+        return kDBConn;
+    return name;
+}
+
+} // namespace
+
+QString TForm1::dbConnPouzivatela()
+{
+    return iniFileToRead(dbConnNazov());
+}
+
+void TForm1::nastavitTitulok()
+{
+    CGlobalVar& gv = CGlobalVar::instance();
+    QString titulok = QStringLiteral("Pavena - Verzia: ") + CService::GetAppVersion();
+    const QString ico = gv.getTxtIco();
+    titulokSOrganizaciou_ = databazyPripojene_ && !ico.isEmpty();
+    if (titulokSOrganizaciou_) {
+        const QString nazov = nazovOrganizacie_.isEmpty() ? gv.getTxtOrganizacia().trimmed() : nazovOrganizacie_;
+        titulok += QStringLiteral(" - ");
+        if (!nazov.isEmpty() && nazov != ico)
+            titulok += nazov + QStringLiteral(" (IČO: ") + ico + QLatin1Char(')');
+        else
+            titulok += QStringLiteral("IČO: ") + ico;
+    }
+    gv.setFormCaption(titulok);
+    setWindowTitle(gv.getFrmCaption());
+}
 
 bool TForm1::vybratOrganizacie()
 {
@@ -1038,8 +1099,12 @@ void TForm1::setMenuState(MenuState state)
             nastavitPovolenie(a, c == '1');
     }
     if (state == MenuState::NotSignedIn || state == MenuState::NoOrganisation
-        || state == MenuState::ConnectionRefused)
+        || state == MenuState::ConnectionRefused) {
         databazyPripojene_ = false;
+        // An organisation out of reach is no longer named.
+        if (titulokSOrganizaciou_)
+            nastavitTitulok();
+    }
 }
 
 void TForm1::Timer_ZakladNastavenTimer()
@@ -1326,6 +1391,7 @@ bool TForm1::pripojenieMasterDatabazeUctDatabaze()
         deleteEmthyRows();
 
         databazyPripojene_ = true;
+        nastavitTitulok();
         if (!zdvojene.isEmpty())
             ui::MessageService::instance().warning(this, QGuiApplication::applicationDisplayName(),
                                                    textZdvojenychCisel(gv.getUctovanyRok(), zdvojene));
@@ -1510,6 +1576,10 @@ void TForm1::citatZakladneParametre()
     const QVariantMap row = DM_AdsMaster().loadZakladParam();
     Timer_ZakladNastaven->start();
     zakladneParametreFilled = zakladneParametreComplete(row);
+    nazovOrganizacie_.clear();
+    for (auto it = row.constBegin(); it != row.constEnd(); ++it)
+        if (it.key().compare(QLatin1String("Nazov"), Qt::CaseInsensitive) == 0)
+            nazovOrganizacie_ = it.value().toString().trimmed();
 }
 
 bool TForm1::zakladneParametreComplete(const QVariantMap& row)
@@ -1532,14 +1602,24 @@ bool TForm1::zakladneParametreComplete(const QVariantMap& row)
 
 void TForm1::zapisatDBConn(const QString& masterPath)
 {
-    ini::IniFile file(iniPath(QStringLiteral("DBConn.ini")));
-    file.writeString(QStringLiteral("ConnectPath"), QStringLiteral("Value"), masterPath);
-    file.writeString(QStringLiteral("userName"), QStringLiteral("Value"),
-                     CGlobalVar::instance().getMasterDBUserName());
-    // No password is ever kept in a file; a password key found there goes.
-    if (file.sectionExists(QStringLiteral("passw")))
-        file.eraseSection(QStringLiteral("passw"));
-    file.writeString(QStringLiteral("connectioType"), QStringLiteral("value"), QStringLiteral("Local"));
+    // The user's own file first: his choice is kept even when the shared
+    // one, which every member rewrites, takes another member's.
+    QStringList subory{dbConnNazov()};
+    if (subory.constFirst() != kDBConn)
+        subory.append(kDBConn);
+    for (const QString& subor : std::as_const(subory)) {
+        ini::IniFile file(iniPath(subor));
+        // Written once, whole.
+        file.beginBatch();
+        file.writeString(QStringLiteral("ConnectPath"), QStringLiteral("Value"), masterPath);
+        file.writeString(QStringLiteral("userName"), QStringLiteral("Value"),
+                         CGlobalVar::instance().getMasterDBUserName());
+        // No password is ever kept in a file; a password key found there goes.
+        if (file.sectionExists(QStringLiteral("passw")))
+            file.eraseSection(QStringLiteral("passw"));
+        file.writeString(QStringLiteral("connectioType"), QStringLiteral("value"), QStringLiteral("Local"));
+        file.commit();
+    }
 }
 
 bool TForm1::pripojenieUctovnejDatabazy()
@@ -2285,6 +2365,8 @@ void TForm1::otvoritZakladneNastavenia()
         if (rok != gv.getUctovanyRok().trimmed() && !pripojenieMasterDatabazeUctDatabaze())
             return;
         nacitatUdaje();
+        // The organisation's name may have been changed.
+        nastavitTitulok();
         obnovitPoslednuZalozku();
     } catch (const std::exception& e) {
         rethrowWrapped(e, QStringLiteral("TForm1.otvoritZakladneNastavenia"));

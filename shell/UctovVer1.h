@@ -73,6 +73,17 @@ public:
     // The organisation dialog; true when a name and an IČO were chosen, which
     // then replace the current ones.
     bool vybratOrganizacie();
+    // The file that remembers the organisation the OS user running the
+    // program opened last, of DBConn.ini's shape: INI/DBConn.<user>.ini, so
+    // that members of an office neither overwrite nor follow each other's
+    // choice; INI/DBConn.ini itself when the user's name cannot name a file.
+    // A start reads it, and DBConn.ini (the installation's last) while it
+    // names none; every connect writes both.
+    static QString dbConnPouzivatela();
+    // The OS user the choice is remembered for: the one running the program;
+    // tests start as another (an empty name goes back to the real one).
+    static QString osPouzivatel();
+    static void setOsPouzivatel(const QString& name);
     // "Služby" / "Výber organizácie"; nothing without a signed-in user.
     void zmenitOrganizaciu();
     // "Služby" / "Prihlásiť sa": disconnects the year database and starts over.
@@ -406,6 +417,10 @@ private:
     void setLastDeteleModifiedTimes();
     void deleteEmthyRows();
     void zapisatDBConn(const QString& masterPath);
+    // The caption: "Pavena - Verzia: …", followed by the organisation's name
+    // and IČO while its databases are connected, so that nobody books into
+    // an organisation he did not mean.
+    void nastavitTitulok();
     void citatZakladneParametre();
     void nastavitDatumyDokladov();
     // The default dates of new documents (received and issued invoices, cash
@@ -415,6 +430,10 @@ private:
     // Set once the databases of an organisation are connected and accepted;
     // the parameter timer changes the menus only then.
     bool databazyPripojene_ = false;
+    // The caption names an organisation; it goes when the databases do.
+    bool titulokSOrganizaciou_ = false;
+    // The name of the organisation's record, read with its parameters.
+    QString nazovOrganizacie_;
     // The accounting year and month the default document dates were built
     // for; another open month builds them again.
     QString datumyPreObdobie_;

@@ -595,17 +595,28 @@ void TFZakladneNastavenia::fillTabSheet1()
         ComboBox_Rok->setCurrentIndex(active);
         globalComboboxRokItemIndex = ComboBox_Rok->currentIndex();
 
-        ComboBox_Mesiac->clear();
-        int open = -1;
-        {
-            db::Query q = DM_AdsConn().openLookup(QStringLiteral("AdsQuery_tbUctObdMes"));
-            while (q.next()) {
-                ComboBox_Mesiac->addItem(q.asString(QStringLiteral("UctMesiacNazov")));
-                if (open < 0 && q.asBool(QStringLiteral("Uctuje")))
-                    open = q.asInt(QStringLiteral("ID")) - 1;
+        // The months offered are those of the year offered. Another
+        // member's closing may have moved the organisation to a year this
+        // connection does not work in yet: its months come from its own
+        // database, as when that year is chosen.
+        const QString rok = ComboBox_Rok->currentText();
+        const bool pripojenyRok = active < 0 || rok.size() != 4 || !CService::IsDigit(rok)
+            || samePath(gv.getYearDBFilePath(rok), DM_AdsConn().getAdsConnection().path());
+        if (pripojenyRok) {
+            ComboBox_Mesiac->clear();
+            int open = -1;
+            {
+                db::Query q = DM_AdsConn().openLookup(QStringLiteral("AdsQuery_tbUctObdMes"));
+                while (q.next()) {
+                    ComboBox_Mesiac->addItem(q.asString(QStringLiteral("UctMesiacNazov")));
+                    if (open < 0 && q.asBool(QStringLiteral("Uctuje")))
+                        open = q.asInt(QStringLiteral("ID")) - 1;
+                }
             }
+            ComboBox_Mesiac->setCurrentIndex(open < ComboBox_Mesiac->count() ? open : -1);
+        } else {
+            ComboBox_RokChange();
         }
-        ComboBox_Mesiac->setCurrentIndex(open < ComboBox_Mesiac->count() ? open : -1);
         globalComboboxMesiacItemIndex = ComboBox_Mesiac->currentIndex();
 
         ComboBox_BankUst->clear();

@@ -75,7 +75,8 @@ TEST_F(StartUpTest, FirstStartCreatesUsersOrganisationAndYear)
     EXPECT_EQ(gv.getUctovanyRok(), QStringLiteral("2024"));
     EXPECT_EQ(gv.getUctovanyMesiacID(), 1);
     EXPECT_EQ(gv.getDBPath(), yearPath(QStringLiteral("12345678"), 2024));
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Pavena - Verzia: ") + platform::programVersion());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Pavena - Verzia: ") + platform::programVersion()
+                                      + QStringLiteral(" - Prvá účtovná s.r.o. (IČO: 12345678)"));
     EXPECT_EQ(form.Edit_Rok->text(), QStringLiteral("2024"));
     EXPECT_EQ(form.Edit_Mesiac->text(), QStringLiteral("Január"));
     EXPECT_EQ(form.Label_Panel_DatabasePath->text(), yearPath(QStringLiteral("12345678"), 2024));

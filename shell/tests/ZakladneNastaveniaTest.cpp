@@ -423,6 +423,68 @@ TEST_F(ZakladneNastaveniaTest, YearWithoutDatabaseOffersOnlyJanuary)
     EXPECT_FALSE(QFile::exists(yearPath(2026)));
 }
 
+// Another member's closing moved the organisation to the next year (the
+// master's active year) while this member still works in the year before:
+// the dialog offers that year with its own open month, not the month of the
+// year this member works in, and "Uložiť" stores what is then chosen.
+TEST_F(ZakladneNastaveniaTest, AYearAnotherMemberMovedToIsOfferedWithItsOwnMonth)
+{
+    DM_AdsConn().getAdsConnection().exec(QStringLiteral("UPDATE tbUctObdMes SET Uctuje = (ID = 12)"));
+    db::Connection(yearPath(2025)).exec(QStringLiteral("UPDATE tbUctObdMes SET Uctuje = (ID = 1)"));
+    const QString december =
+        yearValue(2024, QStringLiteral("SELECT UctMesiacNazov FROM tbUctObdMes WHERE ID = 12")).toString();
+    const QString januar =
+        yearValue(2025, QStringLiteral("SELECT UctMesiacNazov FROM tbUctObdMes WHERE ID = 1")).toString();
+    ASSERT_FALSE(december.isEmpty());
+    ASSERT_NE(december, januar);
+
+    struct Case {
+        const char* name;
+        std::function<void(TFZakladneNastavenia&)> choose; // nothing: only looked at
+        int activeYear;
+        int month2024;
+        int month2025;
+    };
+    const Case cases[] = {
+        {"the month of the year offered", [](TFZakladneNastavenia& d) { d.Button_MesiacPlus->click(); }, 2025, 12,
+         2},
+        {"back to the year this member works in",
+         [&december](TFZakladneNastavenia& d) {
+             d.Button_RokMinus->click();
+             EXPECT_EQ(d.ComboBox_Mesiac->currentText(), december);
+         },
+         2024, 12, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // As the closing of another copy writes it, through its own connection.
+        db::Connection(masterPath()).exec(QStringLiteral("UPDATE UctRok SET Active = (Rok = 2025)"));
+        db::Connection(yearPath(2025)).exec(QStringLiteral("UPDATE tbUctObdMes SET Uctuje = (ID = 1)"));
+
+        TFZakladneNastavenia d;
+        EXPECT_EQ(d.ComboBox_Rok->currentText(), QStringLiteral("2025"));
+        EXPECT_EQ(d.ComboBox_Mesiac->count(), 12);
+        EXPECT_EQ(d.ComboBox_Mesiac->currentText(), januar);
+        // What is offered is what is stored: nothing to save yet, and ◄ ►
+        // comes back to the same year and month.
+        d.Timer_ZmenaTimer();
+        EXPECT_FALSE(d.BitBtn_Ulozit->isEnabled());
+        d.Button_RokMinus->click();
+        d.Button_RokPlus->click();
+        EXPECT_EQ(d.ComboBox_Mesiac->currentText(), januar);
+        d.Timer_ZmenaTimer();
+        EXPECT_FALSE(d.BitBtn_Ulozit->isEnabled());
+
+        c.choose(d);
+        save(d);
+        ASSERT_TRUE(d.isSaved());
+        EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+        EXPECT_EQ(activeYear(), c.activeYear);
+        EXPECT_EQ(openMonth(2024), c.month2024);
+        EXPECT_EQ(openMonth(2025), c.month2025);
+    }
+}
+
 TEST_F(ZakladneNastaveniaTest, SavingSwitchesYearAndMonth)
 {
     messages.service().pushDialogHandler([](QDialog& dialog) {
