@@ -470,6 +470,60 @@ int removeTree(const QString& path)
     return removeEntry(folder.fd(), name, cleanAbsolute(path));
 }
 
+int removeTreeAt(const OpenFolder& folder, const QByteArray& name)
+{
+    return removeEntry(folder.fd(), name, join(folder.path(), QFile::decodeName(name)));
+}
+
+TemporaryFolder::TemporaryFolder(const QString& pathPrefix)
+{
+    QByteArray prefix;
+    error_ = openParent(pathPrefix, parent_, prefix);
+    if (error_ != 0)
+        return;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = prefix + QFile::encodeName(unusedName());
+        if (::mkdirat(parent_.fd(), name.constData(), 0700) != 0) {
+            error_ = errno;
+            if (error_ == EEXIST)
+                continue;
+            return;
+        }
+        const int fd = ::openat(parent_.fd(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        error_ = fd < 0 ? errno : setSharedFolderMode(fd, parent_.fd());
+        if (fd >= 0)
+            ::close(fd);
+        if (error_ != 0) {
+            ::unlinkat(parent_.fd(), name.constData(), AT_REMOVEDIR);
+            return;
+        }
+        name_ = name;
+        path_ = join(parent_.path(), QFile::decodeName(name));
+        return;
+    }
+}
+
+TemporaryFolder::~TemporaryFolder()
+{
+    if (autoRemove_)
+        remove();
+}
+
+QString TemporaryFolder::errorString() const
+{
+    return error_ == 0 ? QString() : systemErrorText(error_);
+}
+
+int TemporaryFolder::remove()
+{
+    if (name_.isEmpty())
+        return 0;
+    const int err = removeTreeAt(parent_, name_);
+    if (err == 0)
+        name_.clear();
+    return err;
+}
+
 int removeContents(const OpenFolder& folder)
 {
     return removeAllIn(folder.fd(), folder.path());

@@ -93,6 +93,39 @@ int removeTree(const QString& path);
 // Removes what is in the open folder, keeping the folder.
 int removeContents(const OpenFolder& folder);
 
+// Removes the entry name of the open folder (a folder with everything in it),
+// as removeTree does.
+int removeTreeAt(const OpenFolder& folder, const QByteArray& name);
+
+// A new working folder "<prefix>" and six random letters in parent, made by
+// the rule with the mode and group of parent (FileAccess), held through a
+// descriptor of parent and removed with its contents (removeTreeAt) when
+// the object goes, unless kept.
+class TemporaryFolder {
+public:
+    // path: the folder and the beginning of the name, as "<parent>/<prefix>".
+    explicit TemporaryFolder(const QString& pathPrefix);
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    bool isValid() const { return !name_.isEmpty(); }
+    // The errno of a failure to make it; 0 when it was made.
+    int error() const { return error_; }
+    QString errorString() const;
+    QString path() const { return path_; }
+    void setAutoRemove(bool remove) { autoRemove_ = remove; }
+    // Removes it now; 0, or the errno of the first failure.
+    int remove();
+
+private:
+    OpenFolder parent_;
+    QByteArray name_;
+    QString path_;
+    int error_ = 0;
+    bool autoRemove_ = true;
+};
+
 // Renames from to to, both by the rule. With replace false, never over
 // what stands at to (EEXIST). 0, or the errno.
 int renamePath(const QString& from, const QString& to, bool replace);
