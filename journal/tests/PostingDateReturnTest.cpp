@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -26,7 +27,7 @@ using posting::Invoice;
 using posting::PostingDriver;
 using testsupport::answerDialog;
 
-enum Ucet { U221 = 1, U311, U321, U343, U343001, U518, U602, U379, U378, U343002 };
+enum Ucet { U221 = 1, U311, U321, U343, U343001, U518, U602, U379, U378, U343002, U221001, U379100, U602001 };
 enum Doklad { FP = 10, FV = 11 };
 constexpr int kBanka = 21;
 
@@ -51,6 +52,8 @@ struct Zapis {
     const char* prFaktKniha;
     const char* varSymb;
     const char* ciastka; // nullptr: the amount the editor proposes
+    const char* au = "000";    // the analytic accounts of the debit ...
+    const char* auPrt = "000"; // ... and of the credit side
 };
 
 class PostingDateReturnTest : public testsupport::FormTest {
@@ -60,13 +63,18 @@ protected:
         master_ = std::make_unique<testsupport::MasterYears>(db.folder(), 2023, 2024);
         journaltest::vlozitUcty(db, {{U221, "221"}, {U311, "311"}, {U321, "321"}, {U343, "343"}, {U518, "518"},
                                      {U602, "602"}, {U379, "379"}, {U378, "378"}});
-        // 343/001 is the output VAT account of the settings; 343/002 another analytic account of it.
-        for (const auto& [id, au] : {std::pair{int(U343001), "001"}, std::pair{int(U343002), "002"}}) {
-            db.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, '343', ?)"),
-                    {id, QString::fromLatin1(au)});
+        // 343/001 is the output VAT account of the settings; 343/002 another
+        // analytic account of it. The other analytic accounts are a second
+        // bank account, a claim and a revenue.
+        const std::tuple<Ucet, const char*, const char*> analyticke[] = {
+            {U343001, "343", "001"}, {U343002, "343", "002"}, {U221001, "221", "001"},
+            {U379100, "379", "100"}, {U602001, "602", "001"}};
+        for (const auto& [id, su, au] : analyticke) {
+            db.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, ?, ?)"),
+                    {int(id), QString::fromLatin1(su), QString::fromLatin1(au)});
             db.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, Druh)"
-                                   " VALUES (?, ?, 'DPH', 'P')"),
-                    {id, id});
+                                   " VALUES (?, ?, 'Účet', 'P')"),
+                    {int(id), int(id)});
         }
         db.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico, DicDph) VALUES (1, 'Odberateľ', '12345678',"
                                " 'SK2020123456')"));
@@ -141,9 +149,11 @@ public:
     void vBanke(const Zapis& z) { vDenniku(kBanka, z); }
 
     // Saves one entry with "Pridať" in journal dennik (opened from the list
-    // of journals); its credit side's analytic account auPrt.
-    void vDenniku(int dennik, const Zapis& z, const char* auPrt = "000")
+    // of journals); its credit side's analytic account auPrt, when given.
+    void vDenniku(int dennik, const Zapis& z, const char* auPrt = nullptr)
     {
+        if (!auPrt)
+            auPrt = z.auPrt;
         const QString datum = datum_;
         // An invoice book's journal numbers an entry by its document.
         const QString cislo = dennik == 51 ? QStringLiteral("2024001") : QStringLiteral("1");
@@ -153,7 +163,7 @@ public:
             e.Edit_Cislo->setText(cislo);
             e.Edit_Datum->setText(datum);
             testsupport::leaveEdit(e.Edit_SU, QString::fromLatin1(z.su), e.Edit_AU);
-            testsupport::leaveEdit(e.Edit_AU, QStringLiteral("000"), e.Edit_Popis);
+            testsupport::leaveEdit(e.Edit_AU, QString::fromLatin1(z.au), e.Edit_Popis);
             testsupport::leaveEdit(e.Edit_SUPrt, QString::fromLatin1(z.suPrt), e.Edit_AUPrt);
             testsupport::leaveEdit(e.Edit_AUPrt, QString::fromLatin1(auPrt), e.Edit_Popis);
             const bool maDat = *z.faktKniha != '\0';
@@ -316,6 +326,21 @@ TEST_F(PostingDateReturnTest, ADocumentStaysInTheReturnOfTheMonthItWasFirstPoste
          },
          [](auto& t) { t.vBanke({"311", "379", "FaV", "", "0000000123", "50"}); },
          kVydanaVPriznani, {}, 1},
+        // The synthetic account decides, whatever the analytic one: the
+        // customer paid to the second bank account 221/001, the overpayment
+        // re-booked to the claim 379/100.
+        {"a customer's overpayment re-booked to 379/100 in March, paid to 221/001",
+         [](auto& t) {
+             t.cezKnihu(kVydana, platca(200, 46), {"200"});
+             t.ano();
+             t.vBanke({"221", "311", "", "FaV", "0000000123", "296", "001", "000"});
+         },
+         [](auto& t) { t.vBanke({"311", "379", "FaV", "", "0000000123", "50", "000", "100"}); },
+         kVydanaVPriznani, {}, 1},
+        {"the rest posted in March on the analytic revenue 602/001",
+         [](auto& t) { t.cezKnihu(kVydana, platca(200, 46), {"50"}); },
+         [](auto& t) { t.vBanke({"311", "602", "FaV", "", "0000000123", "150", "000", "001"}); },
+         kVydanaVPriznani, {}, 2},
         {"a supplier's overpayment re-booked to 378 in March",
          [](auto& t) {
              t.cezKnihu(kPrijata, platca(100, 23), {"100"});
