@@ -1105,12 +1105,19 @@ bool TFAddEditUctKniha::controllVarSymb(const Strana& s, bool ulozenie)
     if (doplneny != vs)
         s.varSymb->setText(doplneny);
     bool chyba44 = false;
-    if (faktury)
-        chyba44 = IsFakturaExsistWithVarSymbol(s, ulozenie)
-            || uctkniha::jeUzZauctovanaFaktura(connection(), globalCezForm, FaktKnih_FKForm, Pr_FaktKnih_FKForm,
-                                               Edit_Cislo->text());
-    else if (pokladna)
+    if (faktury) {
+        chyba44 = IsFakturaExsistWithVarSymbol(s, ulozenie);
+        // Posted through its book under another number: the journal wants
+        // that number, and the box says so.
+        if (!chyba44)
+            if (const auto c = uctkniha::chybaZauctovanejFaktury(connection(), globalCezForm, FaktKnih_FKForm,
+                                                                 Pr_FaktKnih_FKForm, Edit_Cislo->text())) {
+                chyba(*c, s.varSymb);
+                return false;
+            }
+    } else if (pokladna) {
         chyba44 = IsPokladnaExsistWithVarSymbol(s);
+    }
     if (chyba44) {
         chyba(chybaKatalogu(44), s.varSymb);
         return false;
@@ -1870,9 +1877,14 @@ bool TFAddEditUctKniha::ulozitUdaje()
 
     // The document's VAT lines go with the save that reaches its base, once
     // per editor, as far as they are missing; whatever they need is known
-    // before anything is written.
+    // before anything is written. An entry on the VAT account itself is
+    // the user's own VAT work: nothing is added to it.
+    const auto postujeZaklad = [this](bool dal) {
+        return uctkniha::zauctujeZaklad(connection(), dal, dal ? Uct_UctOsnFK : Prt_UctOsnFK,
+                                        uctkniha::danoveUcty());
+    };
     const bool sDanovymiRiadkami = firstInsertDanUcty && dokladId_ > 0
-        && uctkniha::zakladZauctovany(zaklad, gv.getGlobalZakladDane());
+        && uctkniha::zakladZauctovany(zaklad, gv.getGlobalZakladDane()) && (bez || postujeZaklad(dokladDal_));
     QList<uctkniha::DanovyRiadok> riadky;
     if (sDanovymiRiadkami) {
         const auto r = danoveRiadky(DennikFK.toInt(), uctkniha::danovyDoklad());
@@ -1906,6 +1918,8 @@ bool TFAddEditUctKniha::ulozitUdaje()
                                  {QStringLiteral("Pr_Fakt_FK"), prDoklad},
                                  {QStringLiteral("CezKniha"), globalCezForm}};
         for (const uctkniha::Zauctovanie& z : uctkniha::zauctovaneZaznamom(connection(), stlpce)) {
+            if (!postujeZaklad(z.dal))
+                continue;
             const auto hodnoty = uctkniha::danovyDokladZRoka(connection(), z.kniha, z.dokladId);
             if (!hodnoty)
                 continue;
@@ -1968,6 +1982,9 @@ bool TFAddEditUctKniha::ulozitUdaje()
     const bool bezZaznamu = firstInsertDanUcty && dokladId_ > 0 && CService::centy(suma) == 0;
     QList<uctkniha::Zauctovanie> prekrocene;
     QList<QPair<const DokladSRiadkami*, QList<uctkniha::DanovyRiadok>>> nedokoncene;
+    // The lines written for documents this journal was not opened to post:
+    // nobody typed them, so the save names them.
+    QList<QPair<const DokladSRiadkami*, QList<uctkniha::DanovyRiadok>>> doplnene;
     // Whether the document's postings reach its base.
     const auto zakladDokladu = [](db::Connection& conn, const DokladSRiadkami& d) {
         const uctkniha::ZauctovanieDokladu z = uctkniha::zauctovanieDokladu(
@@ -1978,6 +1995,7 @@ bool TFAddEditUctKniha::ulozitUdaje()
     const bool zapisane = zapisatSPreplatkami([&](db::Connection& conn, const OverenieUhrad& overit) {
         prekrocene.clear();
         nedokoncene.clear();
+        doplnene.clear();
         QList<bool> uplnyPred;
         for (const DokladSRiadkami& d : std::as_const(upraveneDoklady))
             uplnyPred << zakladDokladu(conn, d).first;
@@ -2005,6 +2023,7 @@ bool TFAddEditUctKniha::ulozitUdaje()
         }
         for (const auto& [d, chybajuce] : std::as_const(ineChybajuce))
             zapisatRiadky(conn, d->doklad.kniha, d->doklad.dokladId, chybajuce);
+        doplnene = ineChybajuce;
         prekrocene = uctkniha::prekroceneDoklady(pred,
                                                  uctkniha::zauctovanieDokladov(conn, kniha, doklad, prKniha, prDoklad));
         for (qsizetype i = 0; i < upraveneDoklady.size(); ++i) {
@@ -2026,6 +2045,9 @@ bool TFAddEditUctKniha::ulozitUdaje()
     for (const auto& [d, chybajuce] : std::as_const(nedokoncene))
         ui::MessageService::instance().warning(this, windowTitle(),
                                                uctkniha::textChybajucejDph(connection(), d->doklad, chybajuce));
+    for (const auto& [d, chybajuce] : std::as_const(doplnene))
+        ui::MessageService::instance().information(
+            this, windowTitle(), uctkniha::textDoplnenejDph(connection(), d->doklad, chybajuce, zapisany));
 
     // Written: only now does the posting count.
     gv.setGlobalZauctovZakladDane(zaklad);

@@ -317,8 +317,11 @@ ZauctovanieDokladu zauctovanieDokladu(db::Connection& conn, int kniha, qint64 do
         // The account on the other side of each posting.
         const QString druha = dal ? QStringLiteral("Uct_UctOsn_FK") : QStringLiteral("Pr_UctOsn_FK");
         const QString ucet = QStringLiteral("coalesce(r.SyntUcet = :%1su AND r.AnalyUcet = :%1au, 0)");
-        const QString dph = ucet.arg(dal ? QStringLiteral("vstup") : QStringLiteral("vystup"));
         const QString odpocet = dal ? ucet.arg(QStringLiteral("odpocet")) : QStringLiteral("0");
+        // Any analytic account of the side's VAT account holds its VAT (VAT
+        // moved from 343/001 to 343/002 is still the document's VAT).
+        const QString dph = QStringLiteral("(coalesce(r.SyntUcet = :%1su, 0) AND NOT %2)")
+                                .arg(dal ? QStringLiteral("vstup") : QStringLiteral("vystup"), odpocet);
         const QString centy = QStringLiteral("CAST(ROUND(RoundD(d.Ciastka, 2) * 100) AS INTEGER)");
         const QString zauctuje = SQLUzavierkaCommands::zauctujeDoklad(QStringLiteral("d"), QStringLiteral(":kniha"),
                                                                       QStringLiteral(":doklad"), dal, faktura);
@@ -421,12 +424,21 @@ QList<DanovyRiadok> danoveRiadkyDokladu(int dennik, const DanovyDoklad& d, const
 
 std::optional<RezimDph> rezimProtiuctu(bool dal, const CisloUctu& protiucet, const DanoveUcty& u)
 {
-    const auto je = [&protiucet](const CisloUctu& ucet) { return protiucet.su == ucet.su && protiucet.au == ucet.au; };
-    if (je(dal ? u.vstup : u.vystup))
-        return DphPodlaKnihy;
-    if (dal && je(u.odpocet))
+    if (dal && protiucet.su == u.odpocet.su && protiucet.au == u.odpocet.au)
         return Odpocet;
+    if (protiucet.su == (dal ? u.vstup : u.vystup).su)
+        return DphPodlaKnihy;
     return std::nullopt;
+}
+
+bool zauctujeZaklad(db::Connection& conn, bool dal, int protiucetId, const DanoveUcty& u)
+{
+    db::Query q(conn, QStringLiteral("SELECT r.SyntUcet, r.AnalyUcet FROM tbUctOsnova o"
+                                     " JOIN tbRozpocUcty r ON r.ID = o.RozpUct_FK WHERE o.ID = ?"));
+    q.bind(0, protiucetId);
+    if (!q.next())
+        return true;
+    return !rezimProtiuctu(dal, {q.asString(0), q.asString(1)}, u);
 }
 
 std::optional<double> chybaRiadkuProti(db::Connection& conn, int kniha, qint64 doklad, bool dal,

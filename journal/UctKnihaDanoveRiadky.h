@@ -157,9 +157,9 @@ void setPredkontacneUcty(const DanovyRiadok& r, const ZaznamRiadku& z);
 // (SQLUzavierkaCommands::zauctujeDoklad; dal: its posting side is the
 // credit side, as a received invoice's or a cash payment's). Its VAT lines
 // are the postings whose other side is the VAT account of that side (input
-// VAT against the credit side, output VAT against the debit side) or,
-// against the credit side, the deduction account; every other posting posts
-// its base. Its self-assessment and reverse-charge lines name no document:
+// VAT against the credit side, output VAT against the debit side), on any
+// of its analytic accounts, or, against the credit side, the deduction
+// account itself; every other posting posts its base. Its self-assessment and reverse-charge lines name no document:
 // they are the entries of the book's journal made through the book under
 // the document's number, input VAT against output VAT, with no document on
 // either side. Amounts in cents, each entry rounded to the cent.
@@ -198,10 +198,16 @@ QList<DanovyRiadok> chybajuceDanoveRiadky(const QList<DanovyRiadok>& riadky, con
 
 // The kind of VAT line a posting of a document is by the account on its
 // other side, as zauctovanieDokladu counts it (dal: its posting side is the
-// credit side): the VAT account of that side the VAT line by book, the
-// deduction account against the credit side the deduction line; nothing
-// for any other account (a posting of its base).
+// credit side): the deduction account against the credit side the
+// deduction line, any analytic account of the VAT account of that side
+// the VAT line by book; nothing for any other account (a posting of its
+// base).
 std::optional<RezimDph> rezimProtiuctu(bool dal, const CisloUctu& protiucet, const DanoveUcty& u);
+// Whether a posting of a document against the chart row protiucetId posts
+// its base (rezimProtiuctu finds no VAT line in it); a row the chart lacks
+// counts as base. Only such an entry completes the document's missing VAT
+// lines: one on the VAT account itself is the user's own VAT work.
+bool zauctujeZaklad(db::Connection& conn, bool dal, int protiucetId, const DanoveUcty& u);
 
 // The lines a document of journal dennik calls for (amounts only: the
 // entry's accounts are not known), and of them what it still lacks.

@@ -415,6 +415,32 @@ int idDokladuPokladne(db::Connection& conn, int kniha, const QString& cislo)
     return id > 0 ? id : 0;
 }
 
+std::optional<Chyba> chybaZauctovanejFaktury(db::Connection& conn, int cezKniha, int fakturaMaDat, int fakturaDal,
+                                             const QString& cislo)
+{
+    if (!jeUzZauctovanaFaktura(conn, cezKniha, fakturaMaDat, fakturaDal, cislo))
+        return std::nullopt;
+    const bool prijata = cezKniha == 50 || cezKniha == 52;
+    const int doklad = prijata ? fakturaDal : fakturaMaDat;
+    db::Query q(conn, QStringLiteral("SELECT DISTINCT Cislo FROM tbUctovDennik WHERE CezKniha = :kniha"
+                                     " AND Dennik_FK = :kniha AND %1 ORDER BY Cislo")
+                          .arg(prijata ? QStringLiteral("Pr_FaktKnih = :kniha AND Pr_Fakt_FK = :doklad")
+                                       : QStringLiteral("FaktKnih = :kniha AND Fakt_FK = :doklad")));
+    q.bindAll(QVariantMap{{QStringLiteral(":kniha"), cezKniha}, {QStringLiteral(":doklad"), doklad}});
+    QStringList cisla;
+    while (q.next())
+        cisla << q.asString(0);
+    // What the book's journal wants is said: the number its entries carry.
+    const QString text = cisla.size() == 1
+        ? QStringLiteral("Faktúra je v tomto denníku už zaúčtovaná pod číslom %1. Každý ďalší zápis k nej, aj jej"
+                         " storno, uložte s „Číslo“ %1.")
+              .arg(cisla.first())
+        : QStringLiteral("Faktúra je v tomto denníku už zaúčtovaná pod číslami %1. Každý ďalší zápis k nej, aj"
+                         " jej storno, uložte s jedným z nich ako „Číslo“.")
+              .arg(cisla.join(QStringLiteral(", ")));
+    return Chyba{menoDokladu(conn, doklad) + text, kod(44)};
+}
+
 bool jeUzZauctovanaFaktura(db::Connection& conn, int cezKniha, int fakturaMaDat, int fakturaDal,
                            const QString& cislo)
 {
@@ -838,16 +864,57 @@ QString menoZauctovania(db::Connection& conn, const Zauctovanie& z)
 
 } // namespace
 
+namespace {
+
+// A VAT line by its kind and amount ("DPH 46.00").
+QString druhRiadku(const DanovyRiadok& r)
+{
+    const char* druh = r.rezim == Odpocet        ? "odpočet"
+                       : r.rezim == Zahranicna   ? "samozdanenie"
+                       : r.rezim == PrenesenaDan ? "prenesená daňová povinnosť"
+                                                 : "DPH";
+    return QString::fromUtf8(druh) + QLatin1Char(' ') + dvaDesatinne(r.ciastka);
+}
+
+// The account of one side of a line as the journal shows it ("343/001").
+QString cisloUctuRiadku(db::Connection& conn, const UcetRiadku& u)
+{
+    if (u.druh != UcetRiadku::Druh::Zaznamu)
+        return u.cislo.su + QLatin1Char('/') + u.cislo.au;
+    db::Query q(conn, QStringLiteral("SELECT r.SyntUcet, r.AnalyUcet FROM tbUctOsnova o"
+                                     " JOIN tbRozpocUcty r ON r.ID = o.RozpUct_FK WHERE o.ID = ?"));
+    q.bind(0, u.id);
+    return q.next() ? q.asString(0) + QLatin1Char('/') + q.asString(1) : QString();
+}
+
+} // namespace
+
+QString textDoplnenejDph(db::Connection& conn, const Zauctovanie& z, const QList<DanovyRiadok>& zapisane,
+                         const ZaznamRiadku& zaznam)
+{
+    QStringList riadky;
+    for (const DanovyRiadok& r : zapisane) {
+        QString riadok = druhRiadku(r) + QStringLiteral(", MáDať ") + cisloUctuRiadku(conn, r.maDat)
+                         + QStringLiteral(", Dal ") + cisloUctuRiadku(conn, r.dal);
+        // Lines without a document stand in the book's journal under its number.
+        if (r.rezim == Zahranicna || r.rezim == PrenesenaDan)
+            riadok += QStringLiteral(", v denníku %1 pod č. %2")
+                          .arg(QString::number(z.kniha), cisloDokladuVDenniku(conn, z.kniha, z.dokladId));
+        else
+            riadok += QStringLiteral(", v denníku %1 pod č. %2").arg(zaznam.dennik, zaznam.cislo);
+        riadky << riadok;
+    }
+    const QString uvod = riadky.size() == 1
+        ? QStringLiteral("Záznam doplnil základ dokladu, a tak bol zapísaný aj riadok, ktorý dokladu chýbal: ")
+        : QStringLiteral("Záznam doplnil základ dokladu, a tak boli zapísané aj riadky, ktoré dokladu chýbali: ");
+    return menoZauctovania(conn, z) + uvod + riadky.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+
 QString textChybajucejDph(db::Connection& conn, const Zauctovanie& z, const QList<DanovyRiadok>& chybajuce)
 {
     QStringList riadky;
-    for (const DanovyRiadok& r : chybajuce) {
-        const char* druh = r.rezim == Odpocet           ? "odpočet"
-                           : r.rezim == Zahranicna      ? "samozdanenie"
-                           : r.rezim == PrenesenaDan    ? "prenesená daňová povinnosť"
-                                                        : "DPH";
-        riadky << QString::fromUtf8(druh) + QLatin1Char(' ') + dvaDesatinne(r.ciastka);
-    }
+    for (const DanovyRiadok& r : chybajuce)
+        riadky << druhRiadku(r);
     return menoZauctovania(conn, z)
            + QStringLiteral("Záznam je uložený a doplnil základ dokladu, opravený záznam však riadky DPH nezapisuje."
                             " Dokladu chýba: %1. Dokončite ho príkazom „Zaúčtovať“ (Z) v jeho zozname.")

@@ -166,6 +166,13 @@ int idDokladuPokladne(db::Connection& conn, int kniha, const QString& cislo);
 // (numbers compared as whole numbers). Any other book: false.
 bool jeUzZauctovanaFaktura(db::Connection& conn, int cezKniha, int fakturaMaDat, int fakturaDal,
                            const QString& cislo);
+// The refusal of such an entry (jeUzZauctovanaFaktura), code "044": the
+// invoice named as menoDokladu names it, and the number its entries of the
+// book's journal carry, under which any other entry of it, a storno
+// included, is to be saved ("… uložte s „Číslo“ 2024001."). Nothing when
+// the entry is not refused.
+std::optional<Chyba> chybaZauctovanejFaktury(db::Connection& conn, int cezKniha, int fakturaMaDat, int fakturaDal,
+                                             const QString& cislo);
 
 // ---- an entry written whole ---------------------------------------------------------
 
@@ -319,6 +326,13 @@ QString textPrekrocenia(db::Connection& conn, const Zauctovanie& z);
 // "samozdanenie …", "prenesená daňová povinnosť …") and how to finish it:
 // "Zaúčtovať" (Z) of its list.
 QString textChybajucejDph(db::Connection& conn, const Zauctovanie& z, const QList<DanovyRiadok>& chybajuce);
+// The notice after a save of a new entry that completed the base of a
+// document this journal was not opened to post, and so wrote the VAT lines
+// it lacked: the document named, then each line written, by kind, amount,
+// accounts and where it stands ("DPH 46.00, MáDať 311/000, Dal 343/001, v
+// denníku 21 pod č. 7"). zaznam is the entry as it was written.
+QString textDoplnenejDph(db::Connection& conn, const Zauctovanie& z, const QList<DanovyRiadok>& zapisane,
+                         const ZaznamRiadku& zaznam);
 
 // Whether an entry made through book cezKniha that names an invoice on its
 // posting side (strana), with the book inaKniha and the account inyUcetId

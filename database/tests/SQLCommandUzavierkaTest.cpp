@@ -14,11 +14,13 @@
 #include <QMap>
 #include <QSet>
 #include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <ostream>
+#include <tuple>
 
 namespace {
 
@@ -793,16 +795,20 @@ TEST_F(PaymentSignTest, ARefundOfAnOverpaymentPaysBackWhateverSideItIsBookedOn)
 class SettlementAccountTest : public ChecksFixture {
 protected:
     enum Ucet { U311 = 1, U321, U221, U602, U518, U379, U378, U324, U604, U343, U663, U381, U042, U365, U325,
-                U395, U231, U461 };
+                U395, U231, U461, U251, U253, U701, U801, U901, U379100, U221001, U604001, U343002 };
     void SetUp() override
     {
-        const std::pair<Ucet, const char*> ucty[] = {
-            {U311, "311"}, {U321, "321"}, {U221, "221"}, {U602, "602"}, {U518, "518"}, {U379, "379"},
-            {U378, "378"}, {U324, "324"}, {U604, "604"}, {U343, "343"}, {U663, "663"}, {U381, "381"},
-            {U042, "042"}, {U365, "365"}, {U325, "325"}, {U395, "395"}, {U231, "231"}, {U461, "461"}};
-        for (const auto& [id, su] : ucty)
-            year.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, ?, '000')"),
-                      {int(id), QString::fromLatin1(su)});
+        const std::tuple<Ucet, const char*, const char*> ucty[] = {
+            {U311, "311", "000"},     {U321, "321", "000"},     {U221, "221", "000"},     {U602, "602", "000"},
+            {U518, "518", "000"},     {U379, "379", "000"},     {U378, "378", "000"},     {U324, "324", "000"},
+            {U604, "604", "000"},     {U343, "343", "000"},     {U663, "663", "000"},     {U381, "381", "000"},
+            {U042, "042", "000"},     {U365, "365", "000"},     {U325, "325", "000"},     {U395, "395", "000"},
+            {U231, "231", "000"},     {U461, "461", "000"},     {U251, "251", "000"},     {U253, "253", "000"},
+            {U701, "701", "000"},     {U801, "801", "000"},     {U901, "901", "000"},     {U379100, "379", "100"},
+            {U221001, "221", "001"},  {U604001, "604", "001"},  {U343002, "343", "002"}};
+        for (const auto& [id, su, au] : ucty)
+            year.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, ?, ?)"),
+                      {int(id), QString::fromLatin1(su), QString::fromLatin1(au)});
         year.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK) SELECT ID, ID FROM tbRozpocUcty"));
     }
 };
@@ -842,6 +848,19 @@ TEST_F(SettlementAccountTest, AnEntryAgainstAnotherSettlementAccountPaysItDoesNo
         {11, 51, 100, 100, U663, 20, 100, 120, "an exchange gain: posts"},
         {12, 50, 80, 80, U381, 20, 80, 100, "accruals: post"},
         {13, 50, 80, 80, U042, 20, 80, 100, "an asset being acquired: posts"},
+        // Stock and securities (25x) are what a document is booked to, as
+        // are the closing and internal accounts of classes 7 to 9.
+        {14, 51, 100, 100, U251, 20, 100, 120, "securities held for trading: post"},
+        {15, 50, 80, 80, U253, 20, 80, 100, "securities bought: post"},
+        {16, 51, 100, 100, U701, 20, 100, 120, "class 7: posts"},
+        {17, 50, 80, 80, U801, 20, 80, 100, "class 8: posts"},
+        {18, 51, 100, 100, U901, 20, 100, 120, "class 9: posts"},
+        // The synthetic account decides, whatever the analytic one.
+        {19, 51, 100, 150, U379100, 50, 100, 100, "re-booked to the analytic 379/100, paid from 221/001",
+         U221001},
+        {20, 50, 80, 100, U221001, 20, 80, 80, "the supplier sends money back to the analytic 221/001", U221001},
+        {21, 51, 100, 100, U604001, 20, 100, 120, "revenue on the analytic 604/001: posts"},
+        {22, 51, 100, 100, U343002, 20, 100, 120, "VAT on the analytic 343/002: posts"},
     };
     for (const Case& c : cases) {
         invoice({c.id, c.book, c.total});

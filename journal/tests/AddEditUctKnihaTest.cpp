@@ -246,8 +246,11 @@ INSTANTIATE_TEST_SUITE_P(
                "Edit_VarSymb", "0000000123", ""},
         Pripad{"ReceivedSymbolAsTyped", 7, "1", "15.01.2024", "321", "000", "FaP", 50, "123", F50, "221", "", 0, "", 0, "",
                "Edit_VarSymb", "123", ""},
+        // The box says which numbers the book's journal takes.
         Pripad{"InvoicePostedUnderAnotherNumber", 51, "13", "15.01.2024", "311", "000", "FaV", 51, "777", F51Posted, "602",
-               "", 0, "", 0, "044", "", "", ""},
+               "", 0, "", 0, "044", "", "",
+               "FaV č. 2024002, Var. symbol 0000000777: Faktúra je v tomto denníku už zaúčtovaná pod číslami 12, 123."
+               " Každý ďalší zápis k nej, aj jej storno, uložte s jedným z nich ako „Číslo“."},
         Pripad{"InvoiceSavedAgainUnderItsNumber", 51, "12", "15.01.2024", "311", "000", "FaV", 51, "777", F51Posted, "602",
                "", 0, "", 0, "", "", "", ""},
         Pripad{"CashDocumentPadded", 31, "1", "15.01.2024", "211", "000", "", 0, "5", 0, "602", "", 0, "", 0, "",

@@ -129,18 +129,25 @@ TEST_F(EntryPostingVatLinesTest, TheEntryThatCompletesTheBaseWritesWhatTheVatLin
         const char* navrh; // proposed on leaving the symbol
         int knihaRiadku;   // the journal of the VAT line
         QStringList riadky; // that journal's rows afterwards
+        const char* oznam;  // what the save says of the line it wrote
     } cases[] = {
         {"Pridať in the book's journal from the list of journals", 51,
          {1, 51, 2024001, "2024-01-12", U311, U602, 51, F51, 0, 0, 120, 51}, false, "80.00", 51,
          {"2024001 311/000 602/000 120.00 51:11 0:0", "2024001 311/000 602/000 80.00 51:11 0:0",
-          "2024001 311/000 343/001 46.00 51:11 0:0"}},
+          "2024001 311/000 343/001 46.00 51:11 0:0"},
+         "FaV č. 2024001, Var. symbol 0000000123: Záznam doplnil základ dokladu, a tak bol zapísaný aj riadok, ktorý"
+         " dokladu chýbal: DPH 46.00, MáDať 311/000, Dal 343/001, v denníku 51 pod č. 2024001."},
         {"an entry of a bank journal", kBanka,
          {1, kBanka, 3, "2024-01-12", U311, U602, 51, F51, 0, 0, 120, QVariant()}, false, "80.00", kBanka,
          {"3 311/000 602/000 120.00 51:11 0:0", "7 311/000 602/000 80.00 51:11 0:0",
-          "7 311/000 343/001 46.00 51:11 0:0"}},
+          "7 311/000 343/001 46.00 51:11 0:0"},
+         "FaV č. 2024001, Var. symbol 0000000123: Záznam doplnil základ dokladu, a tak bol zapísaný aj riadok, ktorý"
+         " dokladu chýbal: DPH 46.00, MáDať 311/000, Dal 343/001, v denníku 21 pod č. 7."},
         {"a foreign invoice completed in a bank journal", kBanka,
          {1, kBanka, 3, "2024-01-12", U518, U321, 0, 0, 50, F50, 60, QVariant()}, true, "40.00", 50,
-         {"12 343/000 343/001 23.00 0:0 0:0"}},
+         {"12 343/000 343/001 23.00 0:0 0:0"},
+         "FaP č. 12, Var. symbol 777: Záznam doplnil základ dokladu, a tak bol zapísaný aj riadok, ktorý dokladu"
+         " chýbal: samozdanenie 23.00, MáDať 343/000, Dal 343/001, v denníku 50 pod č. 12."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,8 +178,12 @@ TEST_F(EntryPostingVatLinesTest, TheEntryThatCompletesTheBaseWritesWhatTheVatLin
             form->BitBtn_Pridat->click();
         };
         novy(nullptr);
-        ASSERT_EQ(navrhy, QStringList{QString::fromLatin1(c.navrh)}) << zobrazene().toStdString();
+        const QStringList shown = db.takeShown();
+        ASSERT_EQ(navrhy, QStringList{QString::fromLatin1(c.navrh)}) << shown.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(riadky(c.knihaRiadku), c.riadky);
+        EXPECT_EQ(shown.filter(QStringLiteral("Záznam doplnil")),
+                  QStringList{QStringLiteral("information: ") + QString::fromUtf8(c.oznam)});
+        EXPECT_TRUE(shown.filter(QStringLiteral("ErrorBox")).isEmpty());
 
         // Posted whole: the next entry proposes nothing and writes no line.
         novy("5");
@@ -182,7 +193,9 @@ TEST_F(EntryPostingVatLinesTest, TheEntryThatCompletesTheBaseWritesWhatTheVatLin
                            {int(U343001)})
                       .toInt(),
                   1);
-        EXPECT_TRUE(db.takeShown().filter(QStringLiteral("ErrorBox")).isEmpty());
+        const QStringList potom = db.takeShown();
+        EXPECT_TRUE(potom.filter(QStringLiteral("ErrorBox")).isEmpty());
+        EXPECT_TRUE(potom.filter(QStringLiteral("Záznam doplnil")).isEmpty());
         db.messages().service().clearQueues();
     }
 }
@@ -235,7 +248,8 @@ TEST_F(EntryPostingVatLinesTest, AnEditedEntryThatCompletesTheBaseSaysWhatVatThe
 // ---- the proposal --------------------------------------------------------------------------------
 
 // The typed symbol proposes for the line the entry is: against the output
-// VAT account what the issued invoice's VAT line lacks (26.00 of 46.00),
+// VAT account, on any of its analytic accounts, what the issued invoice's
+// VAT line lacks (26.00 of 46.00),
 // against any other account what its base lacks (80.00); the proposal
 // follows the other side's account as it changes, while the amount shows it.
 TEST_F(EntryPostingVatLinesTest, TheProposalFollowsTheOtherSideToTheVatLine)
@@ -248,6 +262,9 @@ TEST_F(EntryPostingVatLinesTest, TheProposalFollowsTheOtherSideToTheVatLine)
     vydana(d);
     EXPECT_EQ(d.Edit_Ciastka->text(), QStringLiteral("80.00"));
     ucet(d.Edit_SUPrt, d.Edit_AUPrt, "343", "001", d.Edit_Ciastka);
+    EXPECT_EQ(d.Edit_Ciastka->text(), QStringLiteral("26.00"));
+    // Any analytic account of the VAT account is the VAT line.
+    ucet(d.Edit_SUPrt, d.Edit_AUPrt, "343", "000", d.Edit_Ciastka);
     EXPECT_EQ(d.Edit_Ciastka->text(), QStringLiteral("26.00"));
     ucet(d.Edit_SUPrt, d.Edit_AUPrt, "602", "000", d.Edit_Ciastka);
     EXPECT_EQ(d.Edit_Ciastka->text(), QStringLiteral("80.00"));

@@ -5,6 +5,7 @@
 // return of February and of March, as the return reads them.
 #include "PostingDriver.h"
 
+#include "ErrorMsg.h"
 #include "FormTestFixture.h"
 #include "JournalTestSupport.h"
 #include "SQLCommandU.h"
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -25,7 +27,7 @@ using posting::Invoice;
 using posting::PostingDriver;
 using testsupport::answerDialog;
 
-enum Ucet { U221 = 1, U311, U321, U343, U343001, U518, U602, U379, U378 };
+enum Ucet { U221 = 1, U311, U321, U343, U343001, U518, U602, U379, U378, U343002, U221001, U379100, U602001 };
 enum Doklad { FP = 10, FV = 11 };
 constexpr int kBanka = 21;
 
@@ -50,6 +52,8 @@ struct Zapis {
     const char* prFaktKniha;
     const char* varSymb;
     const char* ciastka; // nullptr: the amount the editor proposes
+    const char* au = "000";    // the analytic accounts of the debit ...
+    const char* auPrt = "000"; // ... and of the credit side
 };
 
 class PostingDateReturnTest : public testsupport::FormTest {
@@ -59,10 +63,19 @@ protected:
         master_ = std::make_unique<testsupport::MasterYears>(db.folder(), 2023, 2024);
         journaltest::vlozitUcty(db, {{U221, "221"}, {U311, "311"}, {U321, "321"}, {U343, "343"}, {U518, "518"},
                                      {U602, "602"}, {U379, "379"}, {U378, "378"}});
-        db.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, '343', '001')"),
-                {int(U343001)});
-        db.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, Druh) VALUES (?, ?, 'DPH', 'P')"),
-                {int(U343001), int(U343001)});
+        // 343/001 is the output VAT account of the settings; 343/002 another
+        // analytic account of it. The other analytic accounts are a second
+        // bank account, a claim and a revenue.
+        const std::tuple<Ucet, const char*, const char*> analyticke[] = {
+            {U343001, "343", "001"}, {U343002, "343", "002"}, {U221001, "221", "001"},
+            {U379100, "379", "100"}, {U602001, "602", "001"}};
+        for (const auto& [id, su, au] : analyticke) {
+            db.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, ?, ?)"),
+                    {int(id), QString::fromLatin1(su), QString::fromLatin1(au)});
+            db.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, Druh)"
+                                   " VALUES (?, ?, 'Účet', 'P')"),
+                    {int(id), int(id)});
+        }
         db.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico, DicDph) VALUES (1, 'Odberateľ', '12345678',"
                                " 'SK2020123456')"));
         db.exec(QStringLiteral("INSERT OR IGNORE INTO tbSadzDph (ID, Typ, Popis, Sadzba, AktivInactiv)"
@@ -136,9 +149,11 @@ public:
     void vBanke(const Zapis& z) { vDenniku(kBanka, z); }
 
     // Saves one entry with "Pridať" in journal dennik (opened from the list
-    // of journals); its credit side's analytic account auPrt.
-    void vDenniku(int dennik, const Zapis& z, const char* auPrt = "000")
+    // of journals); its credit side's analytic account auPrt, when given.
+    void vDenniku(int dennik, const Zapis& z, const char* auPrt = nullptr)
     {
+        if (!auPrt)
+            auPrt = z.auPrt;
         const QString datum = datum_;
         // An invoice book's journal numbers an entry by its document.
         const QString cislo = dennik == 51 ? QStringLiteral("2024001") : QStringLiteral("1");
@@ -148,7 +163,7 @@ public:
             e.Edit_Cislo->setText(cislo);
             e.Edit_Datum->setText(datum);
             testsupport::leaveEdit(e.Edit_SU, QString::fromLatin1(z.su), e.Edit_AU);
-            testsupport::leaveEdit(e.Edit_AU, QStringLiteral("000"), e.Edit_Popis);
+            testsupport::leaveEdit(e.Edit_AU, QString::fromLatin1(z.au), e.Edit_Popis);
             testsupport::leaveEdit(e.Edit_SUPrt, QString::fromLatin1(z.suPrt), e.Edit_AUPrt);
             testsupport::leaveEdit(e.Edit_AUPrt, QString::fromLatin1(auPrt), e.Edit_Popis);
             const bool maDat = *z.faktKniha != '\0';
@@ -208,6 +223,31 @@ protected:
             out << r["Cislo"].toString();
         return out;
     }
+    // What the issued invoice's postings hold: all, and on the VAT account (any analytic).
+    double zauctovanaVydana()
+    {
+        return db.value(QStringLiteral("SELECT total(Ciastka) FROM tbUctovDennik WHERE FaktKnih = 51 AND Fakt_FK = ?"),
+                        {int(FV)})
+            .toDouble();
+    }
+    double dphVydanej()
+    {
+        return db.value(QStringLiteral("SELECT total(d.Ciastka) FROM tbUctovDennik d JOIN tbUctOsnova o"
+                                       " ON o.ID = d.Pr_UctOsn_FK JOIN tbRozpocUcty r ON r.ID = o.RozpUct_FK"
+                                       " WHERE d.FaktKnih = 51 AND d.Fakt_FK = ? AND r.SyntUcet = '343'"),
+                        {int(FV)})
+            .toDouble();
+    }
+    // The notice of a save that wrote the VAT line the issued invoice lacked.
+    static QString oznamDoplnenia(int dennik, const char* cislo)
+    {
+        return QStringLiteral("information: FaV č. 2024001, Var. symbol 0000000123: Záznam doplnil základ dokladu,"
+                              " a tak bol zapísaný aj riadok, ktorý dokladu chýbal: DPH 46.00, MáDať 311/000,"
+                              " Dal 343/001, v denníku %1 pod č. %2.")
+            .arg(dennik)
+            .arg(QString::fromLatin1(cislo));
+    }
+
     // The entries of March that name a document.
     int vMarci()
     {
@@ -286,6 +326,21 @@ TEST_F(PostingDateReturnTest, ADocumentStaysInTheReturnOfTheMonthItWasFirstPoste
          },
          [](auto& t) { t.vBanke({"311", "379", "FaV", "", "0000000123", "50"}); },
          kVydanaVPriznani, {}, 1},
+        // The synthetic account decides, whatever the analytic one: the
+        // customer paid to the second bank account 221/001, the overpayment
+        // re-booked to the claim 379/100.
+        {"a customer's overpayment re-booked to 379/100 in March, paid to 221/001",
+         [](auto& t) {
+             t.cezKnihu(kVydana, platca(200, 46), {"200"});
+             t.ano();
+             t.vBanke({"221", "311", "", "FaV", "0000000123", "296", "001", "000"});
+         },
+         [](auto& t) { t.vBanke({"311", "379", "FaV", "", "0000000123", "50", "000", "100"}); },
+         kVydanaVPriznani, {}, 1},
+        {"the rest posted in March on the analytic revenue 602/001",
+         [](auto& t) { t.cezKnihu(kVydana, platca(200, 46), {"50"}); },
+         [](auto& t) { t.vBanke({"311", "602", "FaV", "", "0000000123", "150", "000", "001"}); },
+         kVydanaVPriznani, {}, 2},
         {"a supplier's overpayment re-booked to 378 in March",
          [](auto& t) {
              t.cezKnihu(kPrijata, platca(100, 23), {"100"});
@@ -369,16 +424,159 @@ TEST_F(PostingDateReturnTest, AReversalAndANewPostingKeepTheDocumentInTheMonthIt
         if (!c.stornoPrve)
             storno();
 
-        // Posted, reversed and posted again: the VAT line the save completing
-        // the base writes is the sixth.
-        EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM tbUctovDennik WHERE Fakt_FK = ?"), {int(FV)}).toInt(), 6);
+        // Reversed first, the posting again completes the base: its save
+        // writes the VAT line, the sixth entry, and names it. Posted again
+        // first, the VAT line of February was still there; the reversal of
+        // that line is the user's own VAT work, and the invoice lacks its
+        // VAT until "Zaúčtovať" finishes it.
+        const int zapisy = c.stornoPrve ? 6 : 5;
+        EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM tbUctovDennik WHERE Fakt_FK = ?"), {int(FV)}).toInt(),
+                  zapisy);
+        EXPECT_DOUBLE_EQ(zauctovanaVydana(), c.stornoPrve ? 246 : 200);
+        EXPECT_DOUBLE_EQ(dphVydanej(), c.stornoPrve ? 46 : 0);
         EXPECT_EQ(priznanie(2), kVydanaVPriznani);
         EXPECT_EQ(priznanie(3), QStringList());
         EXPECT_EQ(kontrolnyVykaz(2), QStringList{QStringLiteral("2024001")});
         EXPECT_EQ(kontrolnyVykaz(3), QStringList());
-        const QStringList chyby = db.takeShown().filter(QStringLiteral("ErrorBox"));
+        const QStringList shown = db.takeShown();
+        const QStringList chyby = shown.filter(QStringLiteral("ErrorBox"));
+        EXPECT_TRUE(chyby.isEmpty()) << chyby.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(shown.filter(QStringLiteral("Záznam doplnil")),
+                  c.stornoPrve ? QStringList{oznamDoplnenia(c.dennik, c.dennik == 51 ? "2024001" : "1")}
+                               : QStringList());
+    }
+}
+
+// A VAT line on any analytic account of the VAT account is the invoice's
+// VAT, and an entry on the VAT account itself is the user's own VAT work.
+// The issued invoice (200.00 + 46.00) is posted in February; in March its
+// VAT is moved from 343/001 (the account the settings name) to 343/002, in
+// either order, in the bank journal or its book's journal opened from the
+// list of journals, and a correction +30.00 / -30.00 follows. Nothing is
+// written that nobody typed: the invoice stays posted 246.00, 343 holds
+// 46.00 of it, as February declared. Only an entry posting its base
+// completes a VAT line it lacks, and its save names the line it wrote.
+TEST_F(PostingDateReturnTest, VatMovedToAnotherAnalyticAccountIsNoMissingVat)
+{
+    using Krok = std::function<void(PostingDateReturnTest&)>;
+    const auto vDenniku = [](int dennik, const char* ciastka, const char* au, const char* su = "343") {
+        return Krok([=](PostingDateReturnTest& t) {
+            t.vDenniku(dennik, {"311", su, "FaV", "", "0000000123", ciastka}, au);
+        });
+    };
+    const auto korekcia = [](PostingDateReturnTest& t) {
+        t.vBanke({"311", "602", "FaV", "", "0000000123", "30"});
+        t.vBanke({"311", "602", "FaV", "", "0000000123", "-30"});
+    };
+    const auto cezKnihu = [](PostingDateReturnTest& t) { t.cezKnihu(kVydana, platca(200, 46), {"200"}); };
+    const struct {
+        const char* name;
+        QList<Krok> februar;
+        QList<Krok> marec;
+        int zapisyVMarci; // entries of March naming the invoice
+        double zauctovane; // what its postings hold afterwards
+        double dph;        // of it on 343
+        QStringList oznamy;
+    } cases[] = {
+        {"moved in the bank journal, reversal first", {cezKnihu},
+         {vDenniku(kBanka, "-46", "001"), vDenniku(kBanka, "46", "002"), korekcia}, 4, 246, 46, {}},
+        {"moved in the bank journal, new line first", {cezKnihu},
+         {vDenniku(kBanka, "46", "002"), vDenniku(kBanka, "-46", "001"), korekcia}, 4, 246, 46, {}},
+        {"moved in the book's journal, reversal first", {cezKnihu},
+         {vDenniku(51, "-46", "001"), vDenniku(51, "46", "002"), korekcia}, 4, 246, 46, {}},
+        {"moved in the book's journal, new line first", {cezKnihu},
+         {vDenniku(51, "46", "002"), vDenniku(51, "-46", "001"), korekcia}, 4, 246, 46, {}},
+        {"February's VAT line on 343/002, a correction in March",
+         {vDenniku(51, "46", "002"), vDenniku(51, "200", "000", "602")}, {korekcia}, 2, 246, 46, {}},
+        // The VAT line reversed alone: the invoice lacks it, and the next
+        // entry that posts its base writes it and says so.
+        {"the VAT line reversed, then a correction of the base", {cezKnihu},
+         {vDenniku(kBanka, "-46", "001"), korekcia}, 4, 246, 46, {oznamDoplnenia(kBanka, "1")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+        db.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = NULL"));
+        mesiac(2);
+        for (const Krok& k : c.februar)
+            k(*this);
+        ASSERT_DOUBLE_EQ(zauctovanaVydana(), 246);
+        db.takeShown();
+        mesiac(3);
+        for (const Krok& k : c.marec)
+            k(*this);
+
+        EXPECT_EQ(vMarci(), c.zapisyVMarci);
+        EXPECT_DOUBLE_EQ(zauctovanaVydana(), c.zauctovane);
+        EXPECT_DOUBLE_EQ(dphVydanej(), c.dph);
+        EXPECT_EQ(priznanie(2), kVydanaVPriznani);
+        EXPECT_EQ(priznanie(3), QStringList());
+        const QStringList shown = db.takeShown();
+        EXPECT_EQ(shown.filter(QStringLiteral("Záznam doplnil")), c.oznamy);
+        const QStringList chyby = shown.filter(QStringLiteral("ErrorBox"));
         EXPECT_TRUE(chyby.isEmpty()) << chyby.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// A storno typed in the book's journal opened from the list of journals, of
+// the issued invoice posted whole in February through its book: under
+// another "Číslo" it is refused, and the box says what to type, the number
+// the invoice's entries of that journal carry; under that number it is
+// saved, and the invoice stays declared in February.
+TEST_F(PostingDateReturnTest, AStornoInTheBooksJournalIsSavedUnderTheNumberItsEntriesCarry)
+{
+    mesiac(2);
+    cezKnihu(kVydana, platca(200, 46), {"200"});
+    mesiac(3);
+    db.takeShown();
+    const QString odmietnutie = QStringLiteral(
+        "FaV č. 2024001, Var. symbol 0000000123: Faktúra je v tomto denníku už zaúčtovaná pod číslom 2024001."
+        " Každý ďalší zápis k nej, aj jej storno, uložte s „Číslo“ 2024001.");
+    const QString datum = datum_;
+    const auto storno = [&](const char* su, const char* au, const char* ciastka) {
+        QStringList pocas;
+        bool prvyUlozeny = true;
+        answerDialog([&](QDialog& d) {
+            auto& e = dynamic_cast<TFAddEditUctKniha&>(d);
+            testsupport::showActive(&e);
+            e.Edit_Cislo->setText(QStringLiteral("1"));
+            e.Edit_Datum->setText(datum);
+            testsupport::leaveEdit(e.Edit_SU, QStringLiteral("311"), e.Edit_AU);
+            testsupport::leaveEdit(e.Edit_AU, QStringLiteral("000"), e.Edit_Popis);
+            testsupport::leaveEdit(e.Edit_SUPrt, QString::fromLatin1(su), e.Edit_AUPrt);
+            testsupport::leaveEdit(e.Edit_AUPrt, QString::fromLatin1(au), e.Edit_Popis);
+            testsupport::leaveEdit(e.Edit_FaktKniha, QStringLiteral("FaV"), e.Edit_VarSymb);
+            testsupport::leaveEdit(e.Edit_VarSymb, QStringLiteral("0000000123"), e.Edit_Ciastka);
+            e.Edit_Ciastka->setText(QString::fromLatin1(ciastka));
+            e.BitBtn_Ulozit->setFocus(Qt::MouseFocusReason);
+            prvyUlozeny = journaltest::ulozit(e);
+            pocas = db.takeShown().filter(QStringLiteral("ErrorBox"));
+            e.Edit_Cislo->setText(QStringLiteral("2024001"));
+            e.BitBtn_Ulozit->setFocus(Qt::MouseFocusReason);
+            EXPECT_TRUE(journaltest::ulozit(e));
+        });
+        TFUctKniha form;
+        form.setFromDennikFK(51, QStringLiteral("Vystavené faktúry"), QStringLiteral("TFZoznamFaktPoklUctDen"));
+        form.BitBtn_Pridat->click();
+        db.messages().service().clearQueues();
+        EXPECT_FALSE(prvyUlozeny);
+        // Named when the symbol is left and again by the save.
+        ASSERT_FALSE(pocas.isEmpty());
+        for (const QString& box : pocas)
+            EXPECT_EQ(box, QStringLiteral("ErrorBox: ") + errorBoxText(odmietnutie, QStringLiteral("044")));
+    };
+    storno("602", "000", "-200");
+    storno("343", "001", "-46");
+
+    EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(Cislo || ' ' || Ciastka, '|') FROM tbUctovDennik"
+                                      " WHERE Fakt_FK = ? AND Datum >= '2024-03-01'"),
+                       {int(FV)})
+                  .toString(),
+              QStringLiteral("2024001 -200.0|2024001 -46.0"));
+    EXPECT_DOUBLE_EQ(zauctovanaVydana(), 0);
+    EXPECT_EQ(priznanie(2), kVydanaVPriznani);
+    EXPECT_EQ(priznanie(3), QStringList());
+    EXPECT_TRUE(db.takeShown().filter(QStringLiteral("ErrorBox")).isEmpty());
 }
 
 } // namespace

@@ -366,6 +366,26 @@ TEST_F(VatLinesTest, APostingBeyondTheBaseFiresOnceAndALaterSaveDoesNotAgain)
     EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbUctovDennik WHERE Ciastka = 20")).toInt(), 1);
 }
 
+// With the base posted, a VAT line the user types in the posting journal
+// is the user's own VAT work: its save adds no line to it, whatever the
+// line still lacks.
+TEST_F(VatLinesTest, AnEntryOnTheVatAccountItselfWritesNoLine)
+{
+    db.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (30, '343', '000')"));
+    db.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, Druh) VALUES (30, 30, 'DPH', 'P')"));
+    journaltest::vlozitZaznam(db, {1, 50, 5, "2024-01-15", U518, U321, 0, 0, 50, F50, 100, 50});
+    CGlobalVar::instance().setGlobalZauctovZakladDane(100);
+    TFAddEditUctKniha d(nullptr);
+    prijata(d);
+    ucty(d, "343", "321");
+    d.Edit_Ciastka->setText(QStringLiteral("5.00"));
+    ASSERT_TRUE(ulozit(d)) << zobrazene().toStdString();
+    const QList<QVariantMap> rows = riadky();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].value(QStringLiteral("MaDat")).toString(), QStringLiteral("343/000"));
+    EXPECT_DOUBLE_EQ(rows[1].value(QStringLiteral("Ciastka")).toDouble(), 5);
+}
+
 TEST_F(VatLinesTest, TheJournalsOwnAddCommandWritesNoLines)
 {
     TFAddEditUctKniha d(nullptr);
