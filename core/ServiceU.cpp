@@ -9,6 +9,7 @@
 #include "GridRoles.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
+#include "SafePath.h"
 #include "SaveFile.h"
 #include "TextFile.h"
 
@@ -26,6 +27,10 @@
 #include <QTableView>
 
 #include <openssl/evp.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -887,21 +892,17 @@ void CService::MakeDir(const QString& Dir)
 bool CService::DeleteDirectory(const QString& aDirectoryName, bool aContent)
 {
     const QString dirName = normalise(aDirectoryName);
-    QDir dir(dirName);
-    if (aContent) {
-        const QFileInfoList entries = dir.entryInfoList(
-            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-        for (const QFileInfo& fi : entries) {
-            bool ok;
-            if (fi.isDir() && !fi.isSymLink())
-                ok = DeleteDirectory(fi.absoluteFilePath(), true);
-            else
-                ok = QFile::remove(fi.absoluteFilePath());
-            if (!ok)
-                return false;
-        }
-    }
-    return QDir().rmdir(dirName);
+    // Through descriptors of the folders: a folder swapped for a link
+    // meanwhile loses the link, never what it leads to.
+    struct stat st {};
+    if (platform::statPath(dirName, st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if (aContent)
+        return platform::removeTree(dirName) == 0;
+    platform::OpenFolder parent;
+    QByteArray name;
+    return platform::openParent(dirName, parent, name) == 0
+        && ::unlinkat(parent.fd(), name.constData(), AT_REMOVEDIR) == 0;
 }
 
 namespace {
@@ -1052,7 +1053,7 @@ void CService::copydir2(const QString& sSource, const QString& sDestination, con
             copydir2(fi.absoluteFilePath(), sDestination, sMask);
         } else {
             const QString target = dst.filePath(fi.fileName());
-            QFile::remove(target);
+            platform::removePath(target);
             try {
                 platform::copyNewFile(fi.absoluteFilePath(), target);
             } catch (const platform::InOutError&) {

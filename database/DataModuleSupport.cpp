@@ -6,6 +6,7 @@
 #include "DbTransaction.h"
 #include "ExceptionU.h"
 #include "FileAccess.h"
+#include "SafePath.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -152,17 +153,15 @@ private:
         // alone, in a group's folder: it becomes the previous log, and the
         // group gets a new one.
         if (fd_ < 0 && errno == EACCES && platform::isGroupFolder(QFileInfo(kScriptLogFile).absolutePath())
-            && platform::unsafeToWrite(kScriptLogPreviousFile) == 0
-            && std::rename(QFile::encodeName(kScriptLogFile).constData(),
-                           QFile::encodeName(kScriptLogPreviousFile).constData())
-                == 0)
+            && platform::renamePath(kScriptLogFile, kScriptLogPreviousFile, true) == 0)
             fd_ = platform::openForWriting(kScriptLogFile, O_APPEND | O_CREAT);
         if (fd_ < 0) {
             const int err = errno;
             const QString text = platform::cannotWriteText(kScriptLogFile, err);
-            throw platform::InOutError(text.isEmpty() ? QStringLiteral("Súbor %1 sa nepodarilo otvoriť: %2")
-                                                            .arg(kScriptLogFile, systemError(err))
-                                                      : text);
+            if (!text.isEmpty())
+                throw platform::InOutError(text, platform::cannotWriteCode(err));
+            throw platform::InOutError(
+                QStringLiteral("Súbor %1 sa nepodarilo otvoriť: %2").arg(kScriptLogFile, systemError(err)));
         }
         struct stat st {};
         if (::fstat(fd_, &st) != 0)
@@ -174,9 +173,7 @@ private:
     // The full file becomes the previous one, replacing the older.
     void rotate()
     {
-        if (std::rename(QFile::encodeName(kScriptLogFile).constData(),
-                        QFile::encodeName(kScriptLogPreviousFile).constData())
-            != 0)
+        if (platform::renamePath(kScriptLogFile, kScriptLogPreviousFile, true) != 0)
             return; // better a long file than lost entries
         ::close(fd_);
         fd_ = -1;
@@ -425,13 +422,18 @@ bool databaseFileExists(const QString& fileName)
     if (fileName.isEmpty())
         return false;
     struct stat st {};
-    if (::stat(QFile::encodeName(fileName).constData(), &st) == 0)
+    int err = platform::statPath(fileName, st);
+    // A link where the file-access rule follows none: the file is there, but
+    // is not opened through it.
+    if (err == 0 && S_ISLNK(st.st_mode))
+        err = ELOOP;
+    if (err == 0)
         return S_ISREG(st.st_mode);
-    // A folder this user may not enter hides the file: it is not missing, and
-    // taking it for missing would make an empty organisation in its place.
-    if (errno == EACCES)
-        throw Exception(platform::cannotWriteText(fileName, EACCES), SQLITE_CANTOPEN,
-                        platform::cannotWriteCode(EACCES));
+    // A folder this user may not enter, or a link on the way, hides the file:
+    // it is not missing, and taking it for missing would make an empty
+    // organisation in its place.
+    if (err == EACCES || err == ELOOP)
+        throw Exception(platform::cannotWriteText(fileName, err), SQLITE_CANTOPEN, platform::cannotWriteCode(err));
     return false;
 }
 
@@ -494,6 +496,8 @@ int nebezpecnySubor(const QString& fileName, QString& path)
 QString refusalCodeFor(const db::Error& error, const QString& fileName)
 {
     QString path;
+    if (error.refusedErrno() != 0)
+        return platform::cannotWriteCode(error.refusedErrno());
     if (error.code() == SQLITE_CANTOPEN_SYMLINK && nebezpecnySubor(fileName, path) != 0)
         return platform::cannotWriteCode(ELOOP);
     if (error.primaryCode() == SQLITE_READONLY && cudziaPrekazka(fileName, path) != 0)
@@ -504,6 +508,9 @@ QString refusalCodeFor(const db::Error& error, const QString& fileName)
 QString refusalMessage(const db::Error& error, const QString& fileName)
 {
     QString path;
+    // A link or a second name met on the way, named as met.
+    if (error.refusedErrno() != 0)
+        return platform::cannotWriteText(error.refusedFile(), error.refusedErrno());
     if (error.code() == SQLITE_CANTOPEN_SYMLINK) {
         if (const int err = nebezpecnySubor(fileName, path))
             return platform::cannotWriteText(path, err);

@@ -1,4 +1,5 @@
 #include "AutoFaktImport.h"
+#include "SafePath.h"
 
 #include "CislovanieDokladovU.h"
 #include "DataModule_Ads.h"
@@ -297,7 +298,7 @@ void TAutoFakt::odovzdatPosledny()
 
 void TAutoFakt::Execute()
 {
-    QFile::remove(QDir(platform::programFolder()).filePath(QStringLiteral("1SQLScript.sql")));
+    platform::removePath(QDir(platform::programFolder()).filePath(QStringLiteral("1SQLScript.sql")));
 
     const Subor subor = citatSubor(xmlFilePath_);
     const auto odmietnut = [this](const QStringList& chyby) {

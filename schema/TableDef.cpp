@@ -1,4 +1,5 @@
 #include "TableDef.h"
+#include "SafePath.h"
 
 #include "DbConnection.h"
 #include "DbQuery.h"
@@ -98,14 +99,14 @@ namespace {
 void removeStrayJournals(const QString& path)
 {
     for (const char* suffix : {"-wal", "-shm", "-journal"})
-        QFile::remove(path + QLatin1String(suffix));
+        platform::removePath(path + QLatin1String(suffix));
 }
 
 } // namespace
 
 void removeDatabaseFiles(const QString& path)
 {
-    QFile::remove(path);
+    platform::removePath(path);
     removeStrayJournals(path);
 }
 

@@ -7,6 +7,7 @@
 #include "DataModule_AdsUsers.h"
 #include "ErrorMsg.h"
 #include "ExceptionU.h"
+#include "FileAccess.h"
 #include "GlobalVarU.h"
 #include "MessageService.h"
 #include "PlatformErrors.h"
@@ -93,6 +94,15 @@ void upratatPracovnePriecinky(QWidget* parent)
         ui::MessageService::instance().warning(parent, QGuiApplication::applicationDisplayName(), text);
 }
 
+bool odmietnutRoota(const QStringList& priecinky)
+{
+    const QString text = platform::rootRefusal(priecinky);
+    if (text.isEmpty())
+        return false;
+    showErrorBox(text, platform::rootRefusalCode());
+    return true;
+}
+
 int runMarlit2014(int argc, char** argv)
 {
     const std::unique_ptr<QLockFile> lock = lockSingleInstance();
@@ -102,6 +112,9 @@ int runMarlit2014(int argc, char** argv)
     QApplication app(argc, argv);
     ui::loadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     ui::keepWindowsOnScreen();
+    // Before anything is read or written there.
+    if (odmietnutRoota({platform::programFolder()}))
+        return 1;
     // Logs and script files are written beside the program.
     QDir::setCurrent(platform::programFolder());
 

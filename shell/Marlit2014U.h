@@ -2,6 +2,8 @@
 #include "QtTranslations.h"
 #include <QString>
 
+#include <QStringList>
+
 #include <memory>
 
 class QCoreApplication;
@@ -30,6 +32,11 @@ using ui::loadQtTranslations;
 // and tells the user where it keeps data that may be the only copy, or that
 // it put an organisation's data back. A failure of its own is logged only.
 void upratatPracovnePriecinky(QWidget* parent = nullptr);
+
+// Root in a program folder another user may change (platform::rootRefusal):
+// the refusal is shown with its code and true returned, before anything is
+// read or written there; false when the program may go on.
+bool odmietnutRoota(const QStringList& priecinky);
 
 // The process-wide objects in the program's order, and their release in the
 // reverse one. A failure (an unreadable error-text catalogue) is raised.

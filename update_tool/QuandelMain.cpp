@@ -1,7 +1,9 @@
 #include "QuandelMain.h"
 
 #include "ArchivaciaU.h"
+#include "ErrorMsg.h"
 #include "ErrorTextU.h"
+#include "FileAccess.h"
 #include "MessageService.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
@@ -9,6 +11,7 @@
 #include "QuandelDataModules.h"
 #include "QuandelGlobalVarU.h"
 #include "SqlFunctionsU.h"
+#include "ThreadWorkingUpdateU.h"
 #include "UpdateU.h"
 #include "YearSchemaU.h"
 
@@ -20,6 +23,17 @@ int runQuandel(int argc, char** argv)
 {
     QApplication app(argc, argv);
     ui::loadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    // Root in a folder another user may change: refused before anything is
+    // read or written there, the installation folder included.
+    if (const QString odmietnutie = platform::rootRefusal({platform::programFolder()}); !odmietnutie.isEmpty()) {
+        showErrorBox(odmietnutie, platform::rootRefusalCode());
+        return 1;
+    }
+    if (const QString odmietnutie = platform::rootRefusal({CThreadWorkingUpdate::getInstallPath()});
+        !odmietnutie.isEmpty()) {
+        showErrorBox(odmietnutie, platform::rootRefusalCode());
+        return 1;
+    }
     // The logs are written beside the tool.
     QDir::setCurrent(platform::programFolder());
 

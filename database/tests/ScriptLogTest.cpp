@@ -7,6 +7,7 @@
 #include "DbError.h"
 #include "DbTransaction.h"
 #include "FileModes.h"
+#include "OsUser.h"
 #include "PlatformErrors.h"
 
 #include <QFile>
@@ -249,6 +250,45 @@ TEST_F(ScriptLogTest, TheLogIsNeverWrittenThroughALink)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("tajné"));
     EXPECT_TRUE(QFileInfo(log).isSymLink());
+}
+
+// In a group's folder a log that another member (or an earlier version) left
+// for its owner alone cannot be appended to: it is kept, untouched, as the
+// previous log, and the group gets a new one with the entry.
+TEST_F(ScriptLogTest, ALogAnotherMemberNarrowedIsKeptAsThePreviousOne)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the member's write switches user IDs: root only";
+    const gid_t group = testsupport::unusedGid();
+    const uid_t owner = testsupport::unusedUid();
+    const uid_t member = testsupport::unusedUid(owner);
+    const QByteArray native = QFile::encodeName(folder.path());
+    ASSERT_EQ(::chown(native.constData(), uid_t(-1), group), 0);
+    ASSERT_EQ(::chmod(native.constData(), 02770), 0);
+    const QString log = folder.filePath("transactionText.txt");
+    {
+        QFile f(log);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("-- cudzí záznam\r\n");
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(log).constData(), owner, group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(log).constData(), 0600), 0);
+
+    EXPECT_EQ(testsupport::runAs(member, group, 022,
+                                 [] {
+                                     datamodule::appendToScriptLog("-- nový záznam\r\n");
+                                     return 0;
+                                 }),
+              0);
+
+    const testsupport::FileState previous = testsupport::fileState(folder.filePath("transactionText.1.txt"));
+    EXPECT_EQ(previous.bytes, QByteArray("-- cudzí záznam\r\n"));
+    EXPECT_EQ(previous.owner, owner);
+    const testsupport::FileState now = testsupport::fileState(log);
+    EXPECT_EQ(now.bytes, QByteArray("-- nový záznam\r\n"));
+    EXPECT_EQ(now.owner, member);
+    EXPECT_EQ(now.group, group);
+    EXPECT_EQ(now.mode, mode_t(0660));
 }
 
 TEST_F(ScriptLogTest, AFullLogIsKeptAsThePreviousFileAndANewOneBegins)

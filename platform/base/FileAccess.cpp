@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -422,6 +423,109 @@ QString cannotWriteText(const QString& path, int err)
     default:
         return {};
     }
+}
+
+namespace {
+
+QString groupName(gid_t gid)
+{
+    if (const struct group* gr = ::getgrgid(gid))
+        return QString::fromLocal8Bit(gr->gr_name);
+    return QString::number(gid);
+}
+
+// Who else may change what st describes: empty when only root may.
+QString otherWriter(const struct stat& st)
+{
+    if (st.st_uid != 0)
+        return QStringLiteral("patrí používateľovi %1").arg(ownerName(st.st_uid));
+    if (st.st_mode & S_IWOTH)
+        return QStringLiteral("môže meniť ktokoľvek");
+    if (st.st_mode & S_IWGRP)
+        return QStringLiteral("môže meniť skupina %1").arg(groupName(st.st_gid));
+    return {};
+}
+
+// The first folder below fd (shown as path), or script of its SQL/, that
+// another user may change; empty when there is none.
+QString firstForeign(int fd, const QString& path, bool scripts, int depth)
+{
+    const int listFd = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0)
+        return {};
+    DIR* dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return {};
+    }
+    QList<QByteArray> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray n(entry->d_name);
+        if (n != "." && n != "..")
+            names << n;
+    }
+    ::closedir(dir);
+    for (const QByteArray& n : names) {
+        struct stat st {};
+        if (::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const QString shown = path + QLatin1Char('/') + QFile::decodeName(n);
+        if (S_ISREG(st.st_mode) && scripts) {
+            if (const QString who = otherWriter(st); !who.isEmpty())
+                return QStringLiteral("Súbor %1 %2").arg(QDir::toNativeSeparators(shown), who);
+            continue;
+        }
+        if (!S_ISDIR(st.st_mode))
+            continue;
+        if (const QString who = otherWriter(st); !who.isEmpty())
+            return QStringLiteral("Priečinok %1 %2").arg(QDir::toNativeSeparators(shown), who);
+        if (depth >= 16)
+            continue;
+        const int sub = ::openat(fd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub < 0)
+            continue;
+        const QString found = firstForeign(sub, shown, depth == 0 && n == "SQL", depth + 1);
+        ::close(sub);
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
+} // namespace
+
+QString rootRefusal(const QStringList& folders)
+{
+    if (::geteuid() != 0)
+        return {};
+    for (const QString& folder : folders) {
+        if (folder.isEmpty())
+            continue;
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        QString found;
+        if (::fstat(fd, &st) == 0) {
+            if (const QString who = otherWriter(st); !who.isEmpty())
+                found = QStringLiteral("Priečinok %1 %2").arg(QDir::toNativeSeparators(folder), who);
+            else
+                found = firstForeign(fd, folder, false, 0);
+        }
+        ::close(fd);
+        if (!found.isEmpty())
+            return found
+                + QStringLiteral(", a tak v priečinku programu %1 program nepracuje ako root: čítal, spúšťal a zapisoval "
+                                 "by aj to, čo tam môže podstrčiť iný používateľ. Spustite program ako člen skupiny, "
+                                 "ktorej priečinok programu patrí (inštalácia pre kanceláriu v README).")
+                      .arg(QDir::toNativeSeparators(folder));
+    }
+    return {};
+}
+
+QString rootRefusalCode()
+{
+    return QStringLiteral("080");
 }
 
 QString cannotWriteCode(int err)

@@ -89,4 +89,15 @@ QString cannotWriteText(const QString& path, int err);
 // for a link or another kind of file.
 QString cannotWriteCode(int err);
 
+// Root does not work in a program folder another user may change: where the
+// folder or a folder in it (or a script the programs run, in SQL/) belongs
+// to another user or may be written by its group or others, whatever root
+// read, ran or wrote there could be another user's doing. For root, the
+// Slovak sentence naming the first such folder or file of folders (each
+// searched whole, never through a link) and saying to run the program as a
+// member of its group; empty when root may work there, and for anyone else.
+QString rootRefusal(const QStringList& folders);
+// The error box's code of that refusal: "080".
+QString rootRefusalCode();
+
 } // namespace platform

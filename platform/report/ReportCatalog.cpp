@@ -1,4 +1,6 @@
 #include "ReportCatalog.h"
+#include "SafePath.h"
+#include "SaveFile.h"
 
 #include "FileAccess.h"
 #include "FileOps.h"
@@ -7,7 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace report {
 
@@ -33,10 +36,24 @@ QString workingTemplate(const QString& shippedDir, const QString& workDir, const
         throw CatalogError(QStringLiteral("Šablóna „%1“ tlačovej zostavy nie je názov súboru.").arg(file));
 
     const QString working = QDir(workDir).filePath(file);
-    const QFileInfo workingInfo(working);
-    if (workingInfo.exists()) {
-        if (!workingInfo.isFile())
-            throw platform::InOutError(QStringLiteral("Šablóna %1 nie je súbor.").arg(working));
+    // What stands at the working copy's name, judged by the file-access rule.
+    const auto workingKind = [&working]() -> int {
+        struct stat st {};
+        const int err = platform::statPath(working, st);
+        if (err != 0)
+            return err;
+        if (S_ISLNK(st.st_mode))
+            return ELOOP;
+        return S_ISREG(st.st_mode) ? 0 : EINVAL;
+    };
+    const auto refused = [&working](int err) {
+        const QString text = platform::cannotWriteText(working, err);
+        return platform::InOutError(text.isEmpty() ? QStringLiteral("Šablóna %1 nie je súbor.").arg(working) : text,
+                                    text.isEmpty() ? QString() : platform::cannotWriteCode(err));
+    };
+    if (const int err = workingKind(); err != ENOENT) {
+        if (err != 0)
+            throw refused(err);
         return working;
     }
 
@@ -45,40 +62,17 @@ QString workingTemplate(const QString& shippedDir, const QString& workDir, const
         throw CatalogError(QStringLiteral("Šablóna %1 tlačovej zostavy sa nenašla v priečinku %2.")
                                .arg(file, shippedDir));
 
-    QFile source(shipped);
-    if (!source.open(QIODevice::ReadOnly))
-        throw platform::InOutError(QStringLiteral("Súbor sa nedá otvoriť na čítanie: %1 (%2)")
-                                       .arg(shipped, source.errorString()));
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        throw platform::InOutError(QStringLiteral("Súbor sa nedá prečítať: %1 (%2)")
-                                       .arg(shipped, source.errorString()));
-
     if (platform::makeFolders(workDir) != 0)
         throw platform::InOutError(QStringLiteral("Priečinok sa nedá vytvoriť: %1").arg(workDir));
 
-    // Written beside the target, then renamed; the rename refuses an existing
-    // target, so a working copy made meanwhile is never replaced.
-    QTemporaryFile temp(working + QStringLiteral(".XXXXXX"));
-    if (!temp.open())
-        throw platform::InOutError(QStringLiteral("Súbor sa nedá otvoriť na zápis: %1 (%2)")
-                                       .arg(working, temp.errorString()));
-    if (temp.write(bytes) != bytes.size() || !temp.flush())
-        throw platform::InOutError(QStringLiteral("Zápis do súboru zlyhal: %1 (%2)")
-                                       .arg(working, temp.errorString()));
-    // QTemporaryFile makes it for the owner alone; a working copy is the
-    // group's like everything else the program writes.
-    if (const int err = platform::setSharedFileMode(temp.handle(), QFileInfo(working).absolutePath()))
-        throw platform::InOutError(QStringLiteral("Zápis do súboru zlyhal: %1 (%2)")
-                                       .arg(working, platform::systemErrorText(err)));
-    temp.close();
-    const QString tempName = temp.fileName();
-    temp.setAutoRemove(false);
-    if (!QFile::rename(tempName, working)) {
-        QFile::remove(tempName);
-        if (QFileInfo(working).isFile())
+    // Written beside the target, then renamed, never over a file there: a
+    // working copy made meanwhile is never replaced.
+    try {
+        platform::copyNewFile(shipped, working);
+    } catch (const platform::InOutError&) {
+        if (workingKind() == 0)
             return working;
-        throw platform::InOutError(QStringLiteral("Zápis do súboru zlyhal: %1").arg(working));
+        throw;
     }
     return working;
 }

@@ -1,4 +1,5 @@
 #include "ReportTemplate.h"
+#include "SafePath.h"
 
 #include "FileStamp.h"
 #include "ReportExpression.h"
@@ -703,10 +704,12 @@ Template Template::load(const QString& path)
         if (it != cache.cend() && it->stamp == *stamp)
             return it->parsed;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TemplateError(QStringLiteral("%1: šablóna sa nedá načítať: %2").arg(path, file.errorString()));
-    const QByteArray xml = file.readAll();
+    QByteArray xml;
+    try {
+        xml = platform::readFile(path);
+    } catch (const platform::InOutError& e) {
+        throw TemplateError(QStringLiteral("%1: šablóna sa nedá načítať: %2").arg(path, e.message()));
+    }
     {
         const QMutexLocker lock(&mutex);
         auto it = cache.find(path);

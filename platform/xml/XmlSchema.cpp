@@ -1,4 +1,5 @@
 #include "XmlSchema.h"
+#include "SafePath.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -193,10 +194,12 @@ Schema::Schema(const QString& xsdPath)
     : path_(xsdPath), d_(std::make_unique<Data>())
 {
     initialise();
-    QFile file(xsdPath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw platform::InOutError(QStringLiteral("Schéma \"%1\" sa nedá otvoriť: %2").arg(xsdPath, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    try {
+        bytes = platform::readFile(xsdPath);
+    } catch (const platform::InOutError& e) {
+        throw platform::InOutError(QStringLiteral("Schéma \"%1\" sa nedá otvoriť: %2").arg(xsdPath, e.message()));
+    }
     // Includes and imports are found beside the schema.
     const QByteArray base = QFile::encodeName(QFileInfo(xsdPath).absoluteFilePath());
 

@@ -2,6 +2,7 @@
 #include "FileAccess.h"
 #include "FileOps.h"
 #include "ProgramInfo.h"
+#include "SafePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,10 +87,19 @@ using EntryPtr = std::unique_ptr<zip_file_t, CloseEntry>;
 
 ArchivePtr openForReading(const QString& archivePath)
 {
+    // Reached by the file-access rule; libzip reads the very file opened.
+    const int fd = platform::openPath(archivePath, O_RDONLY);
+    if (fd < 0) {
+        const int err = errno;
+        const QString refusal = err == ELOOP || err == EMLINK ? platform::cannotWriteText(archivePath, err) : QString();
+        cannotOpen(archivePath, refusal.isEmpty() ? systemError(err) : refusal);
+    }
     int code = 0;
-    zip_t* archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (!archive)
+    zip_t* archive = zip_fdopen(fd, ZIP_CHECKCONS, &code);
+    if (!archive) {
+        ::close(fd);
         cannotOpen(archivePath, openErrorText(code));
+    }
     return ArchivePtr(archive);
 }
 
@@ -177,6 +187,7 @@ struct PackItem {
     bool directory = false;
     mode_t mode = 0;
     zip_uint64_t size = 0;
+    time_t modified = 0;
 };
 
 void collect(const std::filesystem::path& folder, const QString& prefix, const QString& archivePath,
@@ -199,6 +210,7 @@ void collect(const std::filesystem::path& folder, const QString& prefix, const Q
         item.name = prefix + QFile::decodeName(child.filename().c_str());
         item.path = child.native();
         item.mode = st.st_mode;
+        item.modified = st.st_mtime;
         if (S_ISDIR(st.st_mode)) {
             item.directory = true;
             items.push_back(item);
@@ -222,22 +234,18 @@ struct PackState {
     std::exception_ptr failure;
 };
 
-// A file read through libzip's own file source, which opens the file only
-// while libzip copies it (at zip_close), telling the progress once the whole
-// file has passed.
+// A file opened only while libzip copies it (at zip_close), by the
+// file-access rule, telling the progress once the whole file has passed.
 struct FileSource {
-    zip_source_t* inner = nullptr;
+    QString path;
     PackState* state = nullptr;
     QString name;
     zip_uint64_t size = 0;
+    time_t modified = 0;
+    int fd = -1;
     bool atEnd = false;
     zip_error_t error;
 };
-
-void takeError(FileSource* source, zip_error_t* from)
-{
-    zip_error_set(&source->error, zip_error_code_zip(from), zip_error_code_system(from));
-}
 
 zip_int64_t fileSourceCallback(void* userdata, void* data, zip_uint64_t length, zip_source_cmd_t command)
 {
@@ -245,15 +253,19 @@ zip_int64_t fileSourceCallback(void* userdata, void* data, zip_uint64_t length, 
     switch (command) {
     case ZIP_SOURCE_OPEN:
         source->atEnd = false;
-        if (zip_source_open(source->inner) != 0) {
-            takeError(source, zip_source_error(source->inner));
+        source->fd = platform::openPath(source->path, O_RDONLY);
+        if (source->fd < 0) {
+            zip_error_set(&source->error, ZIP_ER_OPEN, errno);
             return -1;
         }
         return 0;
     case ZIP_SOURCE_READ: {
-        const zip_int64_t n = zip_source_read(source->inner, data, length);
+        ssize_t n = 0;
+        do
+            n = ::read(source->fd, data, size_t(std::min<zip_uint64_t>(length, 1 << 30)));
+        while (n < 0 && errno == EINTR);
         if (n < 0) {
-            takeError(source, zip_source_error(source->inner));
+            zip_error_set(&source->error, ZIP_ER_READ, errno);
             return -1;
         }
         if (n == 0 && !source->atEnd) {
@@ -274,18 +286,22 @@ zip_int64_t fileSourceCallback(void* userdata, void* data, zip_uint64_t length, 
         return n;
     }
     case ZIP_SOURCE_CLOSE:
-        zip_source_close(source->inner);
+        if (source->fd >= 0)
+            ::close(source->fd);
+        source->fd = -1;
         return 0;
-    case ZIP_SOURCE_STAT:
-        if (zip_source_stat(source->inner, static_cast<zip_stat_t*>(data)) != 0) {
-            takeError(source, zip_source_error(source->inner));
-            return -1;
-        }
+    case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_MTIME;
+        st->mtime = source->modified;
         return sizeof(zip_stat_t);
+    }
     case ZIP_SOURCE_ERROR:
         return zip_error_to_data(&source->error, data, length);
     case ZIP_SOURCE_FREE:
-        zip_source_free(source->inner);
+        if (source->fd >= 0)
+            ::close(source->fd);
         zip_error_fini(&source->error);
         delete source;
         return 0;
@@ -300,57 +316,68 @@ zip_int64_t fileSourceCallback(void* userdata, void* data, zip_uint64_t length, 
 
 zip_source_t* makeFileSource(zip_t* archive, const PackItem& item, PackState& state)
 {
-    zip_source_t* inner = zip_source_file(archive, item.path.c_str(), 0, -1);
-    if (!inner)
-        return nullptr;
     auto* source = new FileSource;
-    source->inner = inner;
+    source->path = QFile::decodeName(QByteArray::fromStdString(item.path));
     source->state = &state;
     source->name = item.name;
     source->size = item.size;
+    source->modified = item.modified;
     zip_error_init(&source->error);
     zip_source_t* outer = zip_source_function(archive, fileSourceCallback, source);
     if (!outer) {
-        zip_source_free(inner);
         zip_error_fini(&source->error);
         delete source;
     }
     return outer;
 }
 
-// Makes file anew with the shared mode from its first byte; a failure is the
-// archive's.
-void createShared(QFile& file, const QString& archivePath)
+// The path through which libzip, which works by paths, reaches name in the
+// open folder: the folder's own descriptor, so that a name swapped on the
+// way meanwhile leads nowhere else.
+QByteArray pathThrough(const platform::OpenFolder& folder, const QByteArray& name)
 {
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        cannotWrite(archivePath, file.errorString());
-    if (const int err = platform::setSharedFileMode(file.handle(), QFileInfo(archivePath).absolutePath())) {
-        file.close();
-        file.remove();
+    return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(folder.fd()) + '/' + name;
+}
+
+// Makes name in the open folder anew with the shared mode from its first
+// byte; a failure is the archive's.
+void createShared(const platform::OpenFolder& folder, const QByteArray& name, const QString& archivePath)
+{
+    const int fd = ::openat(folder.fd(), name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        cannotWrite(archivePath, systemError(errno));
+    if (const int err = platform::setSharedFileModeIn(fd, folder.fd())) {
+        ::close(fd);
+        ::unlinkat(folder.fd(), name.constData(), 0);
         cannotWrite(archivePath, systemError(err));
     }
+    ::close(fd);
 }
 
 // libzip leaves no file at all for an archive without entries; an empty
 // folder still gets a valid archive: the end record alone, written into the
 // temporary file made for it.
-void writeEmptyArchive(const QString& temporary, const QString& archivePath)
+void writeEmptyArchive(const platform::OpenFolder& folder, const QByteArray& name, const QString& archivePath)
 {
     static const char endRecord[22] = {'P', 'K', 5, 6};
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(endRecord, sizeof endRecord) != qint64(sizeof endRecord) || !file.flush())
-        cannotWrite(archivePath, file.errorString());
+    const int fd = platform::openAt(folder, name, O_WRONLY | O_TRUNC | O_NOFOLLOW);
+    if (fd < 0)
+        cannotWrite(archivePath, systemError(errno));
+    const bool written = ::write(fd, endRecord, sizeof endRecord) == ssize_t(sizeof endRecord);
+    const int err = errno;
+    ::close(fd);
+    if (!written)
+        cannotWrite(archivePath, systemError(err));
 }
 
 // The entries packed by libzip into temporary (made with the shared mode):
 // libzip writes into a file of its own beside it, gives that file the mode
 // of the one it opened and renames it over it when complete.
-void writeEntries(const QString& temporary, const QString& archivePath, const std::vector<PackItem>& items,
-                  const Progress& progress, const QString& comment)
+void writeEntries(const platform::OpenFolder& folder, const QByteArray& temporary, const QString& archivePath,
+                  const std::vector<PackItem>& items, const Progress& progress, const QString& comment)
 {
     int code = 0;
-    ArchivePtr archive(zip_open(QFile::encodeName(temporary).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    ArchivePtr archive(zip_open(pathThrough(folder, temporary).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
     if (!archive)
         cannotWrite(archivePath, openErrorText(code));
     if (!comment.isEmpty()) {
@@ -429,29 +456,38 @@ QString entryTypeReason(zip_t* archive, const EntryInfo& entry)
     return QStringLiteral("nie je obyčajný súbor");
 }
 
-// Makes each missing folder of relative below base, one level at a time,
-// never passing through a link.
-void makeFolders(const QString& base, const QStringList& segments, const QString& archivePath, const QString& entry)
+// A folder held by its descriptor while an archive is unpacked into it.
+struct HeldFolder {
+    int fd = -1;
+    ~HeldFolder()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Opens (making it when missing) each folder of segments below base, one
+// level at a time relative to the folder above, never through a link.
+void enterFolders(HeldFolder& folder, int base, const QStringList& segments, const QString& archivePath,
+                  const QString& entry)
 {
-    QString path = base;
+    folder.fd = ::fcntl(base, F_DUPFD_CLOEXEC, 0);
+    QString shown;
     for (const QString& segment : segments) {
-        path += QLatin1Char('/') + segment;
-        const QByteArray native = QFile::encodeName(path);
-        struct stat st {};
-        if (::lstat(native.constData(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode))
-                throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3 nie je priečinok")
-                                .arg(archivePath, entry, path));
-            continue;
-        }
-        const bool made = ::mkdir(native.constData(), 0700) == 0;
+        shown += (shown.isEmpty() ? QString() : QStringLiteral("/")) + segment;
+        const QByteArray name = QFile::encodeName(segment);
+        const bool made = ::mkdirat(folder.fd, name.constData(), 0700) == 0;
         if (!made && errno != EEXIST)
             throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3")
                             .arg(archivePath, entry, systemError(errno)));
-        if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        const int next = ::openat(folder.fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0)
             throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3 nie je priečinok")
-                            .arg(archivePath, entry, path));
-        if (const int err = made ? platform::setSharedFolderMode(path) : 0)
+                            .arg(archivePath, entry, shown));
+        const int err = made ? platform::setSharedFolderMode(next, folder.fd) : 0;
+        ::close(folder.fd);
+        folder.fd = next;
+        if (err != 0)
             throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3")
                             .arg(archivePath, entry, systemError(err)));
     }
@@ -472,17 +508,18 @@ bool writeAll(int fd, const char* data, size_t size)
     return true;
 }
 
-void extractFile(zip_t* archive, const EntryInfo& entry, const QString& path, const QString& archivePath)
+void extractFile(zip_t* archive, const EntryInfo& entry, int folder, const QByteArray& native,
+                 const QString& archivePath)
 {
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::openat(folder, native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3")
                         .arg(archivePath, entry.name, systemError(errno)));
-    const int shared = platform::setSharedFileMode(fd, QFileInfo(path).absolutePath());
+    const int shared = platform::setSharedFileModeIn(fd, folder);
     // The file is ours from here: a failure takes it away again.
     struct Written {
         int fd;
+        int folder;
         const QByteArray& native;
         bool done = false;
         ~Written()
@@ -490,9 +527,9 @@ void extractFile(zip_t* archive, const EntryInfo& entry, const QString& path, co
             if (fd >= 0)
                 ::close(fd);
             if (!done)
-                ::unlink(native.constData());
+                ::unlinkat(folder, native.constData(), 0);
         }
-    } written{fd, native};
+    } written{fd, folder, native};
     if (shared != 0)
         throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3")
                         .arg(archivePath, entry.name, systemError(shared)));
@@ -526,38 +563,64 @@ void packFolder(const QString& folder, const QString& archivePath, const Progres
     // shared mode first (libzip gives its own file the mode of the one it
     // opened), so that it is never, not even while it is being written,
     // readable as the umask alone would allow, and gets its name only whole.
-    QString temporary;
-    try {
-        temporary = platform::unusedPath(target.absolutePath(),
-                                         QLatin1Char('.') + target.fileName() + QStringLiteral(".tmp-"));
-    } catch (const platform::PlainException& e) {
-        cannotWrite(archivePath, e.message());
+    // The folder is held open throughout: libzip reaches it through its
+    // descriptor.
+    platform::OpenFolder into;
+    QByteArray name;
+    if (const int err = platform::openParent(archivePath, into, name)) {
+        const QString refusal = platform::cannotWriteText(archivePath, err);
+        cannotWrite(archivePath, refusal.isEmpty() ? systemError(err) : refusal);
     }
-    {
-        QFile file(temporary);
-        createShared(file, archivePath);
+    platform::removeLeftovers(into, name);
+    QByteArray temporary;
+    for (int attempt = 0; attempt < 100 && temporary.isEmpty(); ++attempt) {
+        const QByteArray candidate = platform::leftoverPrefix(name) + QFile::encodeName(platform::unusedName());
+        struct stat st {};
+        if (::fstatat(into.fd(), candidate.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+            temporary = candidate;
     }
+    if (temporary.isEmpty())
+        cannotWrite(archivePath, systemError(EEXIST));
+    createShared(into, temporary, archivePath);
     struct RemoveUnlessPublished {
-        const QString& path;
+        const platform::OpenFolder& folder;
+        const QByteArray& name;
         bool published = false;
         ~RemoveUnlessPublished()
         {
             if (!published)
-                QFile::remove(path);
+                ::unlinkat(folder.fd(), name.constData(), 0);
         }
-    } temporaryFile{temporary};
+    } temporaryFile{into, temporary};
 
     if (items.empty())
-        writeEmptyArchive(temporary, archivePath);
+        writeEmptyArchive(into, temporary, archivePath);
     else
-        writeEntries(temporary, archivePath, items, progress, comment);
+        writeEntries(into, temporary, archivePath, items, progress, comment);
     // Checked once more under the temporary name: a libzip that does not
-    // keep the mode must not hand the archive out with its own.
-    if (const int err = platform::setSharedFileMode(temporary))
+    // keep the mode must not hand the archive out with its own. On the disk
+    // before it has its name.
+    const int fd = platform::openAt(into, temporary, O_RDONLY | O_NOFOLLOW);
+    if (fd < 0)
+        cannotWrite(archivePath, systemError(errno));
+    int err = platform::setSharedFileModeIn(fd, into.fd());
+    if (err == 0 && ::fsync(fd) != 0)
+        err = errno;
+    ::close(fd);
+    if (err != 0)
         cannotWrite(archivePath, systemError(err));
-    if (const int err = platform::renameNoReplace(temporary, archivePath))
-        cannotWrite(archivePath, err == EEXIST ? QStringLiteral("súbor už existuje") : systemError(err));
+    if (::renameat2(into.fd(), temporary.constData(), into.fd(), name.constData(), RENAME_NOREPLACE) != 0) {
+        err = errno;
+        if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
+            err = ::linkat(into.fd(), temporary.constData(), into.fd(), name.constData(), 0) == 0 ? 0 : errno;
+            if (err == 0)
+                ::unlinkat(into.fd(), temporary.constData(), 0);
+        }
+        if (err != 0)
+            cannotWrite(archivePath, err == EEXIST ? QStringLiteral("súbor už existuje") : systemError(err));
+    }
     temporaryFile.published = true;
+    platform::syncFolder(into);
 }
 
 QStringList entryNames(const QString& archivePath)
@@ -622,9 +685,15 @@ QString unsafeEntryReason(const QString& name, const QString& topFolder)
 void extract(const QString& archivePath, const QString& targetFolder, const QString& topFolder,
              const Progress& progress)
 {
-    const QString target = QFileInfo(targetFolder).canonicalFilePath();
-    if (target.isEmpty() || !QFileInfo(target).isDir())
+    // Reached by the file-access rule and held: every entry is made relative
+    // to it, one folder at a time, never through a link.
+    platform::OpenFolder target;
+    if (target.open(targetFolder) != 0)
         throw Error(QStringLiteral("Priečinok %1 pre archív %2 neexistuje").arg(targetFolder, archivePath));
+    const int root = ::openat(target.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (root < 0)
+        throw Error(QStringLiteral("Priečinok %1 pre archív %2 neexistuje").arg(targetFolder, archivePath));
+    const HeldFolder rootFolder{root};
 
     ArchivePtr archive = openForReading(archivePath);
     const std::vector<EntryInfo> entries = readDirectory(archive.get(), archivePath);
@@ -641,23 +710,15 @@ void extract(const QString& archivePath, const QString& targetFolder, const QStr
     }
 
     PercentCounter counter(totalBytes, qint64(entries.size()));
-    const QString inside = target == QLatin1String("/") ? target : target + QLatin1Char('/');
     for (const EntryInfo& entry : entries) {
         QStringList segments = entry.name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        HeldFolder folder;
         if (entry.directory) {
-            makeFolders(target, segments, archivePath, entry.name);
+            enterFolders(folder, rootFolder.fd, segments, archivePath, entry.name);
         } else {
             const QString fileName = segments.takeLast();
-            makeFolders(target, segments, archivePath, entry.name);
-            segments << fileName;
-            const QString path = target + QLatin1Char('/') + segments.join(QLatin1Char('/'));
-            extractFile(archive.get(), entry, path, archivePath);
-            const QString canonical = QFileInfo(path).canonicalFilePath();
-            if (!canonical.startsWith(inside)) {
-                QFile::remove(path);
-                throw Error(QStringLiteral("Nebezpečná položka %2 v archíve %1 (%3)")
-                                .arg(archivePath, entry.name, QStringLiteral("mimo priečinka %1").arg(targetFolder)));
-            }
+            enterFolders(folder, rootFolder.fd, segments, archivePath, entry.name);
+            extractFile(archive.get(), entry, folder.fd, QFile::encodeName(fileName), archivePath);
         }
         const int percent = counter.add(entry.size);
         if (progress)
@@ -710,7 +771,7 @@ QString publishFolder(const QString& folder, const QString& targetFolder, const 
         platform::syncFolder(targetFolder);
         return archive;
     } catch (...) {
-        QFile::remove(temporary);
+        platform::removePath(temporary);
         throw;
     }
 }

@@ -373,3 +373,68 @@ TEST(FileAccess, AFileThatCannotBeWrittenIsToldInSlovak)
     EXPECT_TRUE(cannotWriteText(path, EACCES).contains(QStringLiteral("vlastník")));
     EXPECT_TRUE(cannotWriteText(path, ENOSPC).isEmpty());
 }
+
+// Root works only where no other user could change what it reads, runs or
+// writes: the program folder, every folder in it and the scripts of SQL/
+// are root's and closed to the group's and others' writes.
+TEST(FileAccess, RootIsRefusedWhereAnotherUserMayChangeTheProgramFolder)
+{
+    if (::geteuid() != 0) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(setMode(dir.path(), 02770));
+        EXPECT_TRUE(rootRefusal({dir.path()}).isEmpty());
+        GTEST_SKIP() << "the refusal is root's";
+    }
+    const uid_t member = testsupport::unusedUid();
+    using Make = std::function<QString(const QString&)>;
+    const struct {
+        const char* what;
+        Make make;         // returns the path the refusal names; empty: none
+        const char* says;
+    } cases[] = {
+        {"root's own folders", [](const QString&) { return QString(); }, nullptr},
+        {"the folder the group may write", [](const QString& d) {
+             setMode(d, 02770);
+             return d;
+         }, "môže meniť skupina"},
+        {"a folder in it others may write", [](const QString& d) {
+             QDir(d).mkpath(QStringLiteral("Database/Ver10"));
+             setMode(d + QStringLiteral("/Database/Ver10"), 0777);
+             return d + QStringLiteral("/Database/Ver10");
+         }, "môže meniť ktokoľvek"},
+        {"a folder of another user", [member](const QString& d) {
+             QDir(d).mkpath(QStringLiteral("INI"));
+             EXPECT_EQ(::chown(QFile::encodeName(d + QStringLiteral("/INI")).constData(), member, 0), 0);
+             return d + QStringLiteral("/INI");
+         }, "patrí používateľovi"},
+        {"a script the group may write", [](const QString& d) {
+             QDir(d).mkpath(QStringLiteral("SQL"));
+             makeFile(d + QStringLiteral("/SQL/sql1.sql"), 0664);
+             return d + QStringLiteral("/SQL/sql1.sql");
+         }, "môže meniť skupina"},
+        {"a link to a folder others may write, not followed", [](const QString& d) {
+             static QTemporaryDir elsewhere;
+             setMode(elsewhere.path(), 0777);
+             QFile::link(elsewhere.path(), d + QStringLiteral("/Zalohy"));
+             return QString();
+         }, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(setMode(dir.path(), 0755));
+        QDir(dir.path()).mkpath(QStringLiteral("Database/Ver10/12345678"));
+        const QString named = c.make(dir.path());
+        const QString text = rootRefusal({dir.path()});
+        if (named.isEmpty()) {
+            EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Priečinok ") + named)
+                    || text.startsWith(QStringLiteral("Súbor ") + named))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("ako člen skupiny"))) << text.toStdString();
+    }
+    EXPECT_EQ(rootRefusalCode(), QStringLiteral("080"));
+}

@@ -1,10 +1,14 @@
 // Who may read a database file: its owner and group, never others.
 #include "DbError.h"
+#include "DbFileUse.h"
+#include "DbFolderSnapshot.h"
 #include "DbSnapshot.h"
 #include "DbTestSupport.h"
 #include "FileAccess.h"
 #include "FileModes.h"
+#include "SafePath.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -192,4 +196,101 @@ TEST_F(DbFileAccess, ALinkAtTheFileOrAJournalIsRefused)
         EXPECT_EQ(f.readAll(), QByteArray("tajné"));
         ASSERT_EQ(::unlink(QFile::encodeName(c.at).constData()), 0);
     }
+}
+
+// A folder of the database's path that is a link (Database/ moved to another
+// disk): where only its owner may write the folder holding the link, it is
+// followed and every open works; where the group may write it, every open —
+// for work, read-only, the check whether it is in use and the plain reader —
+// is refused naming the link, and nothing is made where it leads.
+TEST_F(DbFileAccess, AFolderLinkOnTheWayIsFollowedOnlyWhereItsOwnerPutIt)
+{
+    QTemporaryDir disk;
+    ASSERT_TRUE(QDir(disk.path()).mkpath(QStringLiteral("Database")));
+    {
+        Connection c(disk.filePath(QStringLiteral("Database/databaza.add")), OpenMode::Create);
+        c.exec(QStringLiteral("CREATE TABLE t (x); INSERT INTO t VALUES (1);"));
+    }
+    const QString link = file(QStringLiteral("Database"));
+    ASSERT_TRUE(QFile::link(disk.filePath(QStringLiteral("Database")), link));
+    const QString path = link + QStringLiteral("/databaza.add");
+
+    ASSERT_TRUE(setMode(dir.path(), 0700));
+    {
+        Connection work;
+        work.openExisting(path, db::OpenChecks{{}, true});
+        EXPECT_EQ(scalar(work, QStringLiteral("SELECT x FROM t")).toInt(), 1);
+        Connection reading(path, OpenMode::ReadOnly);
+        EXPECT_EQ(scalar(reading, QStringLiteral("SELECT x FROM t")).toInt(), 1);
+    }
+    EXPECT_FALSE(db::isFileInUse(path));
+    EXPECT_TRUE(db::hasDatabaseHeader(path));
+
+    ASSERT_TRUE(setMode(dir.path(), 02770));
+    const QStringList before = QDir(disk.filePath(QStringLiteral("Database"))).entryList(QDir::Files);
+    using Open = std::function<void()>;
+    const struct {
+        const char* what;
+        Open open;
+    } opens[] = {
+        {"for work", [&] { Connection().openExisting(path, db::OpenChecks{{}, false}); }},
+        {"new", [&] { Connection(path, OpenMode::ReadWrite); }},
+        {"read-only", [&] { Connection(path, OpenMode::ReadOnly); }},
+    };
+    for (const auto& o : opens) {
+        SCOPED_TRACE(o.what);
+        try {
+            o.open();
+            ADD_FAILURE() << "opened";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.code(), SQLITE_CANTOPEN_SYMLINK) << e.message().toStdString();
+            EXPECT_EQ(e.refusedFile(), link);
+            EXPECT_EQ(e.refusedErrno(), ELOOP);
+        }
+    }
+    EXPECT_FALSE(db::isFileInUse(path));
+    EXPECT_FALSE(db::hasDatabaseHeader(path));
+    EXPECT_EQ(QDir(disk.filePath(QStringLiteral("Database"))).entryList(QDir::Files), before);
+}
+
+// A folder swapped for a link while SQLite opens the files of a database
+// (its -wal and -shm come after the file itself): every file SQLite opens
+// is reached by the rule, so nothing is made or changed where it leads.
+TEST_F(DbFileAccess, AFolderSwappedWhileTheEngineOpensIsNotFollowed)
+{
+    ASSERT_TRUE(setMode(dir.path(), 02770));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("rok")));
+    const QString path = file(QStringLiteral("rok/databaza.add"));
+    {
+        Connection c(path, OpenMode::Create);
+        c.exec(QStringLiteral("CREATE TABLE t (x); INSERT INTO t VALUES (1);"));
+    }
+    QTemporaryDir elsewhere;
+    {
+        Connection c(elsewhere.filePath(QStringLiteral("databaza.add")), OpenMode::Create);
+        c.exec(QStringLiteral("CREATE TABLE cudzia (y);"));
+    }
+    const QStringList before = QDir(elsewhere.path()).entryList(QDir::Files);
+    bool swapped = false;
+    platform::testing::setPathHook([&](const char* stage, const QString& p) {
+        // Once the file itself is open: the journals are reached by name.
+        if (!swapped && QByteArray(stage) == "walk" && p == file(QStringLiteral("rok"))
+            && QFileInfo::exists(path + QStringLiteral("-shm"))) {
+            swapped = true;
+            QDir(dir.path()).rename(QStringLiteral("rok"), QStringLiteral("rok.old"));
+            QFile::link(elsewhere.path(), file(QStringLiteral("rok")));
+        }
+    });
+    try {
+        Connection c;
+        c.openExisting(path, db::OpenChecks{{}, false});
+        c.exec(QStringLiteral("INSERT INTO t VALUES (2)"));
+    } catch (const db::Error&) {
+        // Refused somewhere on the way; where it stops does not matter.
+    }
+    platform::testing::setPathHook({});
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), before);
+    Connection check(elsewhere.filePath(QStringLiteral("databaza.add")), OpenMode::ReadOnly);
+    EXPECT_EQ(check.tables(), QStringList{QStringLiteral("cudzia")});
 }
