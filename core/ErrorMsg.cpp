@@ -262,6 +262,23 @@ void showErrorBox(const QString& msg, const QString& msgCode, QWidget* parent)
     ui::MessageService::instance().execDialog(box, QStringLiteral("ErrorBox"), box.text());
 }
 
+void SaveFailures::add(const std::exception& e)
+{
+    const QString code = platform::refusalCodeOf(e);
+    if (platform::isRefusal(e) && !code.isEmpty())
+        refusals_.append({platform::exceptionMessage(e), code});
+    else
+        failures_ << platform::exceptionMessage(e);
+}
+
+void SaveFailures::show(QWidget* parent) const
+{
+    for (const auto& [message, code] : refusals_)
+        showErrorBox(message, code, parent);
+    if (!failures_.isEmpty())
+        showErrorBox(failures_.join(QLatin1Char('\n')), QStringLiteral("???"), parent);
+}
+
 void showUncaught(QWidget* parent, const std::exception& e)
 {
     const QString code = platform::refusalCodeOf(e);

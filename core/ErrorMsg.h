@@ -1,7 +1,10 @@
 #pragma once
 #include <QDateTime>
 #include <QDialog>
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <functional>
@@ -63,3 +66,17 @@ void showUncaught(QWidget* parent, const std::exception& e);
 // Creates the error box, sets its label and shows it modally through the
 // message service ("ErrorBox"); the box is freed when it returns.
 void showErrorBox(const QString& msg, const QString& msgCode, QWidget* parent = nullptr);
+
+// The failures of one action that writes several files (a form closing and
+// saving its INI files): each refusal the user can act on (a right, a link)
+// in a box of its own with its code, the others together in one.
+class SaveFailures {
+public:
+    void add(const std::exception& e);
+    bool isEmpty() const { return failures_.isEmpty() && refusals_.isEmpty(); }
+    void show(QWidget* parent) const;
+
+private:
+    QStringList failures_;
+    QList<QPair<QString, QString>> refusals_; // message, code
+};

@@ -113,8 +113,20 @@ QString zamokSaNedaOtvorit(const platform::LockFileError& e)
         .arg(QDir::toNativeSeparators(e.path()), preco);
 }
 
-QString opravaZamku()
+QString opravaZamku(int err)
 {
+    switch (err) {
+    case ELOOP:
+    case EMLINK:
+    case EISDIR:
+    case EINVAL:
+    case ENXIO:
+        return QStringLiteral("Nechajte správcu počítača toto meno súboru odstrániť, keď organizáciu nemá otvorenú "
+                              "nikto, a nemeniť mu vlastníka ani práva: zmenili by súbor, na ktorý vedie; program "
+                              "potom vytvorí vlastný súbor zámku.");
+    default:
+        break;
+    }
     return QStringLiteral("Nechajte správcu počítača nastaviť súboru vlastníka, skupinu a práva hlavnej databázy "
                           "organizácie (čítanie a zápis aj pre skupinu), alebo ho odstrániť, keď organizáciu nemá "
                           "otvorenú nikto; program ho potom vytvorí znova.");

@@ -2,6 +2,8 @@
 #include <QList>
 #include <QString>
 
+#include <cerrno>
+
 namespace platform { class LockFileError; }
 
 // One organisation of an installation: the folder below the database root
@@ -45,7 +47,11 @@ QString kodZamku();
 // Why the lock file cannot be used, the start of every refusal for it:
 // "Súbor zámku organizácie <file> sa nedá otvoriť (<why>)".
 QString zamokSaNedaOtvorit(const platform::LockFileError& e);
-// What the user has it made right with: one sentence.
-QString opravaZamku();
+// What the user has it made right with: one sentence. A lock file that is
+// no file of its own (a link, a second name of another file, a folder) is
+// only to be removed: an owner or mode given to it would go to the file it
+// leads to. err is the LockFileError's error; the default is a file that
+// this user may not use.
+QString opravaZamku(int err = EACCES);
 
 } // namespace organizacie

@@ -1466,7 +1466,7 @@ bool TForm1::zabratOrganizaciu()
         zabrata = novy.lockShared(zamok, cakanieNaOrganizaciu(), CGlobalVar::instance().getMasterDBFilePath());
     } catch (const platform::LockFileError& e) {
         showErrorBox(organizacie::zamokSaNedaOtvorit(e)
-                         + QStringLiteral(", organizácia sa preto neotvorila. ") + organizacie::opravaZamku()
+                         + QStringLiteral(", organizácia sa preto neotvorila. ") + organizacie::opravaZamku(e.error())
                          + QStringLiteral(" Potom organizáciu otvorte znova (Služby / Výber organizácie)."),
                      organizacie::kodZamku(), this);
         return false;

@@ -556,7 +556,7 @@ void TFSuvaha2015::zaznamenatPredch(const QString& name)
 
 void TFSuvaha2015::saveToIniFile()
 {
-    QStringList chyby;
+    SaveFailures chyby;
     // The rows file's own failure to be written: told with what it costs.
     QString neulozene;
     const auto zapisat = [&chyby, &neulozene](const std::function<QString()>& cesta,
@@ -570,9 +570,9 @@ void TFSuvaha2015::saveToIniFile()
             if (riadky)
                 neulozene = platform::exceptionMessage(e);
             else
-                chyby << platform::exceptionMessage(e);
+                chyby.add(e);
         } catch (const std::exception& e) {
-            chyby << platform::exceptionMessage(e);
+            chyby.add(e);
         }
     };
     const int rok = CGlobalVar::instance().getUctovanyRokByInteger();
@@ -614,12 +614,11 @@ void TFSuvaha2015::saveToIniFile()
         } catch (const platform::InOutError& e) {
             neulozene = platform::exceptionMessage(e);
         } catch (const std::exception& e) {
-            chyby << platform::exceptionMessage(e);
+            chyby.add(e);
         }
     }
     try {
-        if (!chyby.isEmpty())
-            showErrorBox(chyby.join(QLatin1Char('\n')), QStringLiteral("???"), this);
+        chyby.show(this);
         if (!neulozene.isEmpty())
             showErrorBox(svh::neulozeneRiadky(neulozene), svh::kodNeulozenychRiadkov(), this);
     } catch (...) {

@@ -470,7 +470,7 @@ QString TFSuvaha::obnovitPredchOtvoreny(svh2013::Texty& t)
 
 void TFSuvaha::saveToIniFile()
 {
-    QStringList chyby;
+    SaveFailures chyby;
     const auto zapisatSubor = [&chyby](const QString& cesta, const std::function<void(ini::IniFile&)>& obsah) {
         try {
             ini::IniFile subor(cesta);
@@ -478,7 +478,7 @@ void TFSuvaha::saveToIniFile()
             obsah(subor);
             subor.commit();
         } catch (const std::exception& e) {
-            chyby << platform::exceptionMessage(e);
+            chyby.add(e);
         }
     };
     QString neulozene; // the rows file's own failure to be written
@@ -498,7 +498,7 @@ void TFSuvaha::saveToIniFile()
         } catch (const platform::InOutError& e) {
             neulozene = platform::exceptionMessage(e);
         } catch (const std::exception& e) {
-            chyby << platform::exceptionMessage(e);
+            chyby.add(e);
         }
     } else if (!predchRokExistuje_) {
         if (const QStringList zadane = predchZadanePoZlyhani(); !zadane.isEmpty())
@@ -509,8 +509,7 @@ void TFSuvaha::saveToIniFile()
                     .arg(zadane.join(QStringLiteral(", "))));
     }
     try {
-        if (!chyby.isEmpty())
-            showErrorBox(chyby.join(QLatin1Char('\n')), QStringLiteral("???"), this);
+        chyby.show(this);
         if (!neulozene.isEmpty())
             showErrorBox(svh::neulozeneRiadky(neulozene), svh::kodNeulozenychRiadkov(), this);
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "ErrorMsg.h"
 #include "MessageService.h"
+#include "PlatformErrors.h"
 #include "TempProgramFolder.h"
 
 #include <QDir>
@@ -233,4 +234,36 @@ TEST_F(ErrorBox, TheBoxFitsTheTextSetLast)
     EXPECT_EQ(box.Label_ErrorMsg->geometry(), QRect(15, 7, 395, 65));
     EXPECT_EQ(box.Label_ErrorMsg->parentWidget(), &box);
     expectShownWhole(box);
+}
+
+// A rights or link refusal shown by a handler that passes "???" (it wraps
+// what it caught into a trail of its own) keeps its sentence and its code,
+// and is no program fault to log; several files' failures of one save show
+// each refusal with its own code and the rest together.
+TEST_F(ErrorBox, ARefusalPassedWithUnknownCodeKeepsItsOwn)
+{
+    FixedClock clock(kMarch5);
+    ui::ScriptedMessages scripted;
+    const QString sentence = QStringLiteral("INI je odkaz na iné miesto. Správca ho musí odstrániť.");
+    try {
+        throw platform::InOutError(sentence, QStringLiteral("078"));
+    } catch (const std::exception&) {
+        showErrorBox(QStringLiteral("TFSuvaha2015.saveToIniFile: ") + sentence + QStringLiteral(" - EInOutError"),
+                     QStringLiteral("???"));
+    }
+    SaveFailures failures;
+    failures.add(platform::InOutError(QStringLiteral("Nemáte právo zapisovať do priečinka INI."), QStringLiteral("077")));
+    failures.add(platform::InOutError(QStringLiteral("Disk je plný.")));
+    failures.add(platform::InOutError(sentence, QStringLiteral("078")));
+    EXPECT_FALSE(failures.isEmpty());
+    failures.show(nullptr);
+
+    QStringList texts;
+    for (const ui::ShownMessage& m : scripted.shown())
+        texts << m.text;
+    EXPECT_EQ(texts, (QStringList{sentence + QStringLiteral(" Kód riešenia:078"),
+                                  QStringLiteral("Nemáte právo zapisovať do priečinka INI. Kód riešenia:077"),
+                                  sentence + QStringLiteral(" Kód riešenia:078"),
+                                  QStringLiteral("Disk je plný. Kód riešenia:???")}));
+    EXPECT_EQ(log(), "05.03.2024 14:07:09 - Disk je plný.\r\n");
 }

@@ -608,6 +608,12 @@ TEST_F(OdkazyTest, TheProgramRunByRootWritesNothingThroughALinkOrASecondName)
             if (QLatin1String(p.kod) != QLatin1String("*"))
                 EXPECT_TRUE(boxy[0].endsWith(QStringLiteral("Kód riešenia:") + QLatin1String(p.kod)))
                     << boxy[0].toStdString();
+            // A second name of another file is only to be removed: an owner
+            // or mode given to it would go to that file.
+            if (p.pevny) {
+                EXPECT_TRUE(boxy[0].contains(QStringLiteral("toto meno súboru odstrániť"))) << boxy[0].toStdString();
+                EXPECT_FALSE(boxy[0].contains(QStringLiteral("vlastníka, skupinu a práva"))) << boxy[0].toStdString();
+            }
         } else {
             EXPECT_TRUE(boxy.isEmpty()) << boxy.join(QLatin1Char('\n')).toStdString();
         }

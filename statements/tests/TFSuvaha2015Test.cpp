@@ -27,6 +27,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
@@ -41,6 +42,8 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <memory>
 #include <ostream>
@@ -1322,6 +1325,37 @@ TEST_F(SuvahaTest, ARowsFileThatCannotBeWrittenIsToldOnceAndTheFormClosesHowever
         EXPECT_EQ(ini::IniFile(iniSubor("Str1", 2024)).readString(QStringLiteral("Mail"), QStringLiteral("Mail")),
                   QString::fromLatin1(c.name));
     }
+}
+
+// The header file at a link where the group may write (another member could
+// have put it there): refused with the link's own code, never "???", and
+// what it leads to stays as it was.
+TEST_F(SuvahaTest, AHeaderFileAtALinkIsRefusedWithItsCode)
+{
+    const QString ini = QFileInfo(iniSubor("Str1", 2024)).absolutePath();
+    ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 02770), 0);
+    QTemporaryDir vonku;
+    const QString tajny = vonku.filePath(QStringLiteral("tajne.ini"));
+    {
+        QFile f(tajny);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Tajne]\r\nHeslo=x\r\n");
+    }
+    QFile::remove(iniSubor("Str1", 2024));
+    ASSERT_TRUE(QFile::link(tajny, iniSubor("Str1", 2024)));
+    auto form = otvorit();
+    form->edit("Edit_Mail")->setText(QStringLiteral("novy@firma.sk"));
+    db.takeShown();
+    form->Koniec1->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    const QStringList shown = chyby();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown[0].contains(iniSubor("Str1", 2024))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral(" Kód riešenia:078"))) << shown[0].toStdString();
+    QFile f(tajny);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[Tajne]\r\nHeslo=x\r\n"));
 }
 
 struct NeuplneCase {
