@@ -1,4 +1,5 @@
 #include "PrenosNovyRok.h"
+#include "FileAccess.h"
 
 #include "DbConnection.h"
 #include "DbQuery.h"
@@ -77,10 +78,8 @@ void spustitSkript(db::Connection& conn, const QString& path)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw platform::InOutError(QStringLiteral("Súbor %1 sa nedá čítať: %2").arg(path, file.errorString()));
-    const QString text = QString::fromUtf8(file.readAll());
+    // Only a script no other user could have changed is run.
+    const QString text = QString::fromUtf8(platform::readScript(path));
     if (text.trimmed().isEmpty())
         return;
     conn.exec(text);

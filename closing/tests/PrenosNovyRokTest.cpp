@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -550,7 +552,8 @@ TEST_F(PrenosNovyRokTest, AFailingStepLeavesTheNextYearUnchanged)
 
 // The installation's script runs first, inside the transfer: its work is
 // there after it, a failing one undoes the whole transfer, a missing one is
-// no error.
+// no error, and one another user could have changed (the group may write
+// it) is not run: the transfer is refused whole.
 TEST_F(PrenosNovyRokTest, RunsTheInstallationScriptInsideTheTransfer)
 {
     struct Case {
@@ -558,6 +561,7 @@ TEST_F(PrenosNovyRokTest, RunsTheInstallationScriptInsideTheTransfer)
         const char* skript; // nullptr: no file
         bool uspech;
         QStringList tabulka; // tbSkript afterwards; "missing" when absent
+        mode_t mod = 0644;
     };
     const Case cases[] = {
         {"present",
@@ -567,6 +571,7 @@ TEST_F(PrenosNovyRokTest, RunsTheInstallationScriptInsideTheTransfer)
          {"1 0"}},
         {"failing", "CREATE TABLE tbSkript (ID INTEGER);\nINSERT INTO tbNeexistuje VALUES (1);\n", false, {"missing"}},
         {"absent", nullptr, true, {"missing"}},
+        {"changeable by the group", "CREATE TABLE tbSkript (ID INTEGER, Pocet INTEGER);\n", false, {"missing"}, 0664},
     };
     naplnitStaryRok(stary);
     for (const Case& c : cases) {
@@ -574,8 +579,11 @@ TEST_F(PrenosNovyRokTest, RunsTheInstallationScriptInsideTheTransfer)
         YearDb n;
         prenos::Volby v = volby();
         v.skript = n.folder().filePath(QStringLiteral("SQL/sql1.sql"));
-        if (c.skript)
+        if (c.skript) {
             n.folder().writeFile(QStringLiteral("SQL/sql1.sql"), QByteArray(c.skript));
+            ASSERT_EQ(::chmod(QFile::encodeName(v.skript).constData(), c.mod), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(v.skript).absolutePath()).constData(), 0755), 0);
+        }
         const QStringList pred = vypis(n.conn());
 
         if (c.uspech) {

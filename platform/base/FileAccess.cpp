@@ -1,5 +1,6 @@
 #include "FileAccess.h"
 
+#include "PlatformErrors.h"
 #include "SafePath.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -526,6 +528,77 @@ QString rootRefusal(const QStringList& folders)
 QString rootRefusalCode()
 {
     return QStringLiteral("080");
+}
+
+namespace {
+
+// Who else than root and this user may change what st describes; empty
+// when nobody.
+QString scriptWriter(const struct stat& st)
+{
+    if (st.st_uid != 0 && st.st_uid != ::geteuid())
+        return QStringLiteral("patrí používateľovi %1").arg(ownerName(st.st_uid));
+    if (st.st_mode & S_IWOTH)
+        return QStringLiteral("môže meniť ktokoľvek");
+    if (st.st_mode & S_IWGRP)
+        return QStringLiteral("môže meniť skupina %1").arg(groupName(st.st_gid));
+    return {};
+}
+
+} // namespace
+
+QByteArray readScript(const QString& path)
+{
+    const auto refused = [&path](const QString& what, const QString& who) {
+        return InOutError(QStringLiteral("%1 %2, program ho preto nespustí ako skript: mohol by ho zmeniť iný "
+                                         "používateľ. Správca počítača musí skript %3 a jeho priečinok dať "
+                                         "rootovi a zakázať do nich zápis skupine aj ostatným (inštalácia pre "
+                                         "kanceláriu v README).")
+                              .arg(what, who, QDir::toNativeSeparators(path)),
+                          rootRefusalCode());
+    };
+    OpenFolder folder;
+    QByteArray name;
+    int err = openParent(path, folder, name);
+    const int fd = err == 0 ? openAt(folder, name, O_RDONLY | O_NOFOLLOW) : -1;
+    if (fd < 0) {
+        if (err == 0)
+            err = errno;
+        const QString text = err == ELOOP || err == EMLINK ? cannotWriteText(path, err) : QString();
+        throw InOutError(text.isEmpty() ? QStringLiteral("Skript %1 sa nedá čítať: %2")
+                                              .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(err)))
+                                        : text,
+                         text.isEmpty() ? QString() : cannotWriteCode(err));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat inFolder {};
+    struct stat st {};
+    if (::fstat(folder.fd(), &inFolder) != 0 || ::fstat(fd, &st) != 0)
+        throw InOutError(QStringLiteral("Skript %1 sa nedá čítať: %2")
+                             .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno))));
+    if (const QString who = scriptWriter(inFolder); !who.isEmpty())
+        throw refused(QStringLiteral("Priečinok %1").arg(QDir::toNativeSeparators(folder.path())), who);
+    if (const QString who = scriptWriter(st); !who.isEmpty())
+        throw refused(QStringLiteral("Skript %1").arg(QDir::toNativeSeparators(path)), who);
+    if (st.st_nlink > 1)
+        throw InOutError(cannotWriteText(path, EMLINK), cannotWriteCode(EMLINK));
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw InOutError(QStringLiteral("Skript %1 sa nedá čítať: %2")
+                                 .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno))));
+        if (n == 0)
+            break;
+        bytes.append(buffer, int(n));
+    }
+    return bytes;
 }
 
 QString cannotWriteCode(int err)

@@ -100,4 +100,12 @@ QString rootRefusal(const QStringList& folders);
 // The error box's code of that refusal: "080".
 QString rootRefusalCode();
 
+// The text of a script the programs run (SQL/sql1.sql), read by the rule of
+// SafePath. Only one that no other user could have changed is read: the
+// file and the folder holding it belong to root or this user, neither the
+// group nor others may write them, and the file has a single name. Anything
+// else throws InOutError with the Slovak sentence naming it and the code of
+// rootRefusalCode(); a file that cannot be read throws InOutError too.
+QByteArray readScript(const QString& path);
+
 } // namespace platform

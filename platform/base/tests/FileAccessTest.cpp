@@ -438,3 +438,50 @@ TEST(FileAccess, RootIsRefusedWhereAnotherUserMayChangeTheProgramFolder)
     }
     EXPECT_EQ(rootRefusalCode(), QStringLiteral("080"));
 }
+
+// A script the programs run is read only where no other user could have
+// changed it: the file and its folder this user's or root's, closed to the
+// group's and others' writes, the file with a single name.
+TEST(FileAccess, AScriptIsRunOnlyWhereNoOtherUserCouldHaveChangedIt)
+{
+    const bool root = ::geteuid() == 0;
+    using Make = std::function<void(const QString& folder, const QString& script)>;
+    const struct {
+        const char* what;
+        Make make;
+        const char* code;  // nullptr: read
+        const char* says;
+    } cases[] = {
+        {"this user's", [](const QString&, const QString&) {}, nullptr, nullptr},
+        {"the group may write the script", [](const QString&, const QString& s) { setMode(s, 0664); }, "080",
+         "môže meniť skupina"},
+        {"the group may write its folder", [](const QString& f, const QString&) { setMode(f, 02775); }, "080",
+         "Priečinok"},
+        {"another user's script", [root](const QString&, const QString& s) {
+             if (root)
+                 EXPECT_EQ(::chown(QFile::encodeName(s).constData(), testsupport::unusedUid(), 0), 0);
+         }, root ? "080" : nullptr, "patrí používateľovi"},
+        {"a second name", [](const QString& f, const QString& s) {
+             EXPECT_EQ(::link(QFile::encodeName(s).constData(), QFile::encodeName(f + QStringLiteral("/ine")).constData()), 0);
+         }, "078", "viac mien"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("SQL"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(setMode(folder, 0755));
+        const QString script = folder + QStringLiteral("/sql1.sql");
+        makeFile(script, 0644);
+        c.make(folder, script);
+        try {
+            const QByteArray text = readScript(script);
+            EXPECT_EQ(c.code, nullptr) << "read";
+            EXPECT_EQ(text, QByteArray("stary obsah\r\n"));
+        } catch (const InOutError& e) {
+            ASSERT_NE(c.code, nullptr) << e.message().toStdString();
+            EXPECT_EQ(e.refusalCode(), QString::fromLatin1(c.code));
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << e.message().toStdString();
+        }
+    }
+}
