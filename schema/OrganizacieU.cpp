@@ -118,12 +118,14 @@ QString opravaZamku(int err)
     switch (err) {
     case ELOOP:
     case EMLINK:
-    case EISDIR:
-    case EINVAL:
-    case ENXIO:
         return QStringLiteral("Nechajte správcu počítača toto meno súboru odstrániť, keď organizáciu nemá otvorenú "
                               "nikto, a nemeniť mu vlastníka ani práva: zmenili by súbor, na ktorý vedie; program "
                               "potom vytvorí vlastný súbor zámku.");
+    case EISDIR:
+    case EINVAL:
+    case ENXIO:
+        return QStringLiteral("Nechajte správcu počítača to, čo stojí na jeho mieste, odstrániť, keď organizáciu nemá "
+                              "otvorenú nikto; program potom vytvorí vlastný súbor zámku.");
     default:
         break;
     }

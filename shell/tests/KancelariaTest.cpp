@@ -1,8 +1,9 @@
-// One program folder shared by the members of an office's group: each
-// member's turn is a copy of the program of its own, run under another user
-// ID and umask, and after every turn whatever the programs made or rewrote
-// in the folder is the group's, so that the next member signs in, opens,
-// saves and restores.
+// One program folder shared by the members of an office's group, laid out
+// by the README's own set-up: each member's turn is a copy of the program
+// of its own, run under another user ID and umask, and after every turn
+// whatever the programs made or rewrote in the folder is the group's, so
+// that the next member signs in, opens, saves, restores and upgrades; what
+// the programs run stays root's.
 #include "MainWindowSupport.h"
 #include "StartUpSupport.h"
 
@@ -23,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -34,6 +36,7 @@
 
 #include <memory>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -179,6 +182,41 @@ protected:
         EXPECT_TRUE(form->suDatabazyPripojene());
     }
 
+    // The README's lines that make the program folder ready for the update
+    // tool, run by this member in the program folder.
+    void pripravitAktualizaciu()
+    {
+        const QString riadky = testsupport::readmeBlock(QStringLiteral(MARLIT_SOURCE_DIR "/README.md"),
+                                                        QStringLiteral("## The database update tool"));
+        ASSERT_FALSE(riadky.isEmpty());
+        QString vystup;
+        EXPECT_TRUE(testsupport::runShell(riadky, programFolder(), &vystup)) << vystup.toStdString();
+    }
+
+    // The update tool run by this member, as the README has it.
+    void aktualizovat()
+    {
+        form.reset();
+        DM_AdsConn().adsDisconnect();
+        DM_AdsMaster().adsDisconnect();
+        DM_AdsUsers().adsDisconnect();
+        quandel::CGlobalVar::instance().reset();
+        {
+            TDMMaster master;
+            TDMDefault defaultDb;
+            TFUpdate nastroj(master, defaultDb);
+            TDM_DefalultDBReindex reindex;
+            nastroj.start(reindex);
+            nastroj.pockatNaWorker();
+        }
+        EXPECT_EQ(ini::IniFile(QDir(programFolder()).filePath(QStringLiteral("tempDir/UpdateDB/InstallPath.ini")))
+                      .readString(QStringLiteral("InstallResult"), QStringLiteral("Value")),
+                  QStringLiteral("True"));
+        EXPECT_EQ(QDir(QDir(programFolder()).filePath(QStringLiteral("ZalohaPriInstall"))).entryList(QDir::Files).size(),
+                  1);
+        quandel::CGlobalVar::instance().reset();
+    }
+
     void obnovit(const QString& archiv)
     {
         messages.service().pushDialogHandler([archiv](QDialog& d) {
@@ -225,6 +263,10 @@ TEST_F(KancelariaTah, DISABLED_Kroky)
         } else if (krok == QLatin1String("obnova")) {
             ASSERT_FALSE(archiv.isEmpty());
             obnovit(archiv);
+        } else if (krok == QLatin1String("priprava")) {
+            pripravitAktualizaciu();
+        } else if (krok == QLatin1String("aktualizacia")) {
+            aktualizovat();
         } else {
             FAIL() << "no such step";
         }
@@ -257,8 +299,7 @@ protected:
     }
 
     // A program folder with only the shipped catalogue (the members'
-    // programs make the rest), the balance sheet's page pictures and the
-    // folder the members keep their backups in.
+    // programs make the rest) and the balance sheet's page pictures.
     void novaInstalacia()
     {
         folder.reset();
@@ -270,12 +311,26 @@ protected:
         obraz.fill(Qt::white);
         for (int s = 1; s <= 9; ++s)
             ASSERT_TRUE(obraz.save(folder->filePath(QStringLiteral("Images/svh/2014/2014_svh-str%1.bmp").arg(s)), "BMP"));
-        QDir().mkpath(folder->filePath(QStringLiteral("Zalohy")));
+        mimo = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(QDir().mkpath(mimo->filePath(QStringLiteral("bin"))));
+        office.programs = mimo->filePath(QStringLiteral("opt/marlit"));
+        office.programFolder = folder->path();
+        office.launcher = mimo->filePath(QStringLiteral("bin/marlit"));
     }
 
-    // The administrator's set-up of the README: the folder and all in it
-    // given to the group.
-    void zdielat() { ASSERT_TRUE(testsupport::shareWithGroup(folder->path(), skupina)); }
+    // The administrator's set-up of the README, as it stands there; then the
+    // folder the members keep their backups in, the group's.
+    void zdielat()
+    {
+        QString preco;
+        ASSERT_TRUE(testsupport::layOutOffice(QStringLiteral(MARLIT_SOURCE_DIR "/README.md"),
+                                              QStringLiteral(MARLIT_BIN_DIR), office, skupina, &preco))
+            << preco.toStdString();
+        const QByteArray zalohy = QFile::encodeName(folder->filePath(QStringLiteral("Zalohy")));
+        ASSERT_EQ(::mkdir(zalohy.constData(), 0700), 0);
+        ASSERT_EQ(::chown(zalohy.constData(), 0, skupina), 0);
+        ASSERT_EQ(::chmod(zalohy.constData(), 02770), 0);
+    }
 
     Clen clen(uid_t after, mode_t umask)
     {
@@ -341,14 +396,22 @@ protected:
         return ::lstat(QFile::encodeName(folder->filePath(relative)).constData(), &st) == 0 ? st.st_uid : uid_t(-1);
     }
 
-    // Everything in the folder is the group's: files 0660, folders 2770.
+    // Everything in the folder but what ships with the programs (root's,
+    // read-only for the group) is the group's: files 0660, folders 2770.
     void vsetkoSkupiny(const char* poKom)
     {
-        const QStringList ine = testsupport::notTheGroups(folder->path(), skupina);
+        const QStringList ine = testsupport::notTheGroups(folder->path(), skupina, [](const QString& relative) {
+            for (const char* dodane : {"CSV", "DefReporty", "Images", "SQL", "XSD"})
+                if (relative == QLatin1String(dodane) || relative.startsWith(QLatin1String(dodane) + QLatin1Char('/')))
+                    return true;
+            return false;
+        });
         EXPECT_TRUE(ine.isEmpty()) << "after " << poKom << ":\n" << ine.join(QLatin1Char('\n')).toStdString();
     }
 
     std::unique_ptr<testsupport::TempProgramFolder> folder;
+    std::unique_ptr<QTemporaryDir> mimo; // the programs and the launcher
+    testsupport::Office office;
     gid_t skupina = 0;
 };
 
@@ -393,50 +456,82 @@ TEST_F(Kancelaria, EveryMembersWorkIsTheGroupsWhateverTheUmasks)
     }
 }
 
-// The update tool run by root in the program folder, as an installer runs
-// it, with root's umask 077, over the organisation a member made: what it
-// makes and rewrites there (the templates, ZalohaPriInstall/ and its
-// archive, the upgraded databases, its logs and its result) is the group's,
-// and both members then sign in, open and save.
-TEST_F(Kancelaria, AfterTheUpdateToolRunByRootBothMembersWork)
+// The README's office: root is refused there (it is the group's), so the
+// update tool is run by a member, after that member made the folder ready
+// with the README's lines; what it makes and rewrites there (the templates,
+// ZalohaPriInstall/ and its archive, the upgraded databases, its logs and
+// its result) is the group's, and both members then sign in, open and save.
+TEST_F(Kancelaria, TheUpdateToolRunByAMemberLeavesEverythingTheGroups)
 {
     folder->writeFile(QStringLiteral("Database/DBVer.ini"), "[Version]\r\nAktCis=1123\r\n");
-    folder->writeFile(QStringLiteral("InstallPath.ini"), "[Path]\r\nValue=" + folder->path().toUtf8() + "\r\n");
-    {
-        QFile skript(QStringLiteral(MARLIT_SOURCE_DIR "/dist/SQL/sql1.sql"));
-        ASSERT_TRUE(skript.open(QIODevice::ReadOnly));
-        folder->writeFile(QStringLiteral("SQL/sql1.sql"), skript.readAll());
-    }
-    QDir().mkpath(folder->filePath(QStringLiteral("tempDir/UpdateDB")));
     zdielat();
+    ASSERT_TRUE(testsupport::shareWithGroup(folder->filePath(QStringLiteral("Database")), skupina));
+    EXPECT_FALSE(platform::rootRefusal({folder->path()}).isEmpty());
     const Clen prvy = clen(60999, 077);
     const Clen druhy = clen(prvy.uid, 022);
     tah(prvy, {"zalozenie", "ulozenie"});
-
-    {
-        const testsupport::Umask umask(077);
-        const testsupport::CurrentFolder cwd(folder->path());
-        ui::ScriptedMessages messages;
-        quandel::CGlobalVar::instance().reset();
-        TDMMaster master;
-        TDMDefault defaultDb;
-        TFUpdate nastroj(master, defaultDb);
-        TDM_DefalultDBReindex reindex;
-        nastroj.start(reindex);
-        nastroj.pockatNaWorker();
-        const QStringList chyby = testsupport::shownTexts(messages, QStringLiteral("ErrorBox"));
-        EXPECT_TRUE(chyby.isEmpty()) << chyby.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(ini::IniFile(folder->filePath(QStringLiteral("tempDir/UpdateDB/InstallPath.ini")))
-                      .readString(QStringLiteral("InstallResult"), QStringLiteral("Value")),
-                  QStringLiteral("True"));
-        EXPECT_EQ(QDir(folder->filePath(QStringLiteral("ZalohaPriInstall"))).entryList(QDir::Files).size(), 1);
-        quandel::CGlobalVar::instance().reset();
-    }
-    vsetkoSkupiny("the update tool run by root");
-
-    tah(druhy, {"prihlasenie", "ulozenie", "suvaha"});
-    tah(prvy, {"prihlasenie", "ulozenie"});
+    tah(druhy, {"priprava", "aktualizacia"});
+    vsetkoSkupiny("the update tool run by a member");
+    tah(prvy, {"prihlasenie", "ulozenie", "suvaha"});
+    tah(druhy, {"prihlasenie", "ulozenie"});
     vsetkoSkupiny("both members");
+}
+
+// The README's set-up leaves nothing that either program executes or runs
+// as a script (the programs, their launcher, SQL/'s scripts), nor a folder
+// holding one, that a member may change: a member's write into each is
+// refused, and the programs' own rule reads such a script.
+TEST_F(Kancelaria, TheReadmesOfficeLeavesNothingAMemberCouldChangeThatTheProgramsRun)
+{
+    zdielat();
+    QStringList spustane;
+    for (const QString& koren : {office.programs, office.programFolder, QFileInfo(office.launcher).absolutePath()}) {
+        QDirIterator it(koren, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString cesta = it.next();
+            const QFileInfo fi(cesta);
+            if (fi.isExecutable() || cesta.endsWith(QLatin1String(".sql")))
+                spustane << cesta;
+        }
+    }
+    spustane.sort();
+    const QStringList ocakavane = {office.programs + QStringLiteral("/Marlit2014"),
+                                   office.programs + QStringLiteral("/Quandel"),
+                                   office.programFolder + QStringLiteral("/SQL/sql1.sql"), office.launcher};
+    for (const QString& c : ocakavane)
+        EXPECT_TRUE(spustane.contains(c)) << c.toStdString();
+
+    const Clen clenSkupiny = clen(60999, 002);
+    for (const QString& cesta : spustane) {
+        SCOPED_TRACE(cesta.toStdString());
+        for (const QString& p : {cesta, QFileInfo(cesta).absolutePath()}) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(p).constData(), &st), 0);
+            EXPECT_EQ(st.st_uid, uid_t(0)) << p.toStdString();
+            EXPECT_EQ(st.st_mode & (S_IWGRP | S_IWOTH), mode_t(0)) << p.toStdString();
+        }
+        const QByteArray subor = QFile::encodeName(cesta);
+        const QByteArray vedla = QFile::encodeName(QFileInfo(cesta).absolutePath() + QStringLiteral("/podstrcene"));
+        EXPECT_EQ(testsupport::runAs(clenSkupiny.uid, skupina, clenSkupiny.umask,
+                                     [&] {
+                                         const int a = ::open(subor.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+                                         if (a >= 0)
+                                             ::close(a);
+                                         const int b = ::open(vedla.constData(),
+                                                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                                         if (b >= 0)
+                                             ::close(b);
+                                         return (a >= 0 ? 1 : 0) + (b >= 0 ? 2 : 0);
+                                     }),
+                  0);
+    }
+    // Root works nowhere in it: the group may write the program folder.
+    EXPECT_FALSE(platform::rootRefusal({office.programFolder}).isEmpty());
+    EXPECT_TRUE(platform::rootRefusal({office.programs}).isEmpty());
+    // A member reads the script as root left it.
+    EXPECT_EQ(testsupport::runAs(clenSkupiny.uid, skupina, clenSkupiny.umask,
+                                 [&] { return platform::readScript(office.programFolder + QStringLiteral("/SQL/sql1.sql")).isEmpty() ? 1 : 0; }),
+              0);
 }
 
 } // namespace

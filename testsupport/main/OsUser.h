@@ -2,6 +2,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -101,6 +102,76 @@ inline QStringList notTheGroups(const QString& folder, gid_t group,
             faults << QStringLiteral("%1 %2 %3").arg(relative).arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')).arg(st.st_gid);
     }
     return faults;
+}
+
+// The first ```sh block of the README after the line heading (a "## " or
+// "### " title); empty when there is none.
+inline QString readmeBlock(const QString& readme, const QString& heading)
+{
+    QFile file(readme);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    qsizetype i = lines.indexOf(heading);
+    if (i < 0)
+        return {};
+    while (++i < lines.size() && lines[i] != QLatin1String("```sh"))
+        if (lines[i].startsWith(QLatin1String("## ")))
+            return {};
+    QStringList block;
+    while (++i < lines.size() && lines[i] != QLatin1String("```"))
+        block << lines[i];
+    return block.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+// Runs script with bash in folder; true when it ended with 0, else false and
+// its output in why.
+inline bool runShell(const QString& script, const QString& folder, QString* why = nullptr)
+{
+    QProcess bash;
+    bash.setWorkingDirectory(folder);
+    bash.setProcessChannelMode(QProcess::MergedChannels);
+    bash.start(QStringLiteral("bash"), {QStringLiteral("-euc"), script});
+    const bool ended = bash.waitForFinished(120000);
+    const QString output = QString::fromUtf8(bash.readAll());
+    if (why)
+        *why = output;
+    return ended && bash.exitStatus() == QProcess::NormalExit && bash.exitCode() == 0;
+}
+
+// Where the README's office set-up puts things, moved below a test's folder.
+struct Office {
+    QString programs;      // /opt/marlit
+    QString programFolder; // /srv/ucto, $MARLIT_HOME
+    QString launcher;      // /usr/local/bin/marlit
+};
+
+// The README's office set-up ("### An office: one program folder for a
+// group"), its shell block run by root as it stands, with only its places
+// moved: /opt/marlit, /srv/ucto and /usr/local/bin/marlit into office's
+// paths, build/bin/ to buildBin, the group uctaren to group by number, and
+// the lines that add the group and its members left out (the members are
+// user IDs of nobody). True when it ran through, else false and why.
+inline bool layOutOffice(const QString& readme, const QString& buildBin, const Office& office, gid_t group,
+                         QString* why)
+{
+    QString script = readmeBlock(readme, QStringLiteral("### An office: one program folder for a group"));
+    if (script.isEmpty()) {
+        if (why)
+            *why = QStringLiteral("no set-up block in ") + readme;
+        return false;
+    }
+    QStringList kept;
+    for (const QString& line : script.split(QLatin1Char('\n')))
+        if (!line.startsWith(QLatin1String("groupadd")) && !line.startsWith(QLatin1String("usermod")))
+            kept << line;
+    script = kept.join(QLatin1Char('\n'));
+    script.replace(QStringLiteral("/usr/local/bin/marlit"), office.launcher);
+    script.replace(QStringLiteral("/opt/marlit"), office.programs);
+    script.replace(QStringLiteral("/srv/ucto"), office.programFolder);
+    script.replace(QStringLiteral("build/bin/"), buildBin + QLatin1Char('/'));
+    script.replace(QStringLiteral("uctaren"), QString::number(group));
+    return runShell(script, QFileInfo(office.programFolder).absolutePath(), why);
 }
 
 } // namespace testsupport
