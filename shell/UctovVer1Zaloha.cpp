@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <optional>
 
 // Backup and restore of the organisation's data.
@@ -83,15 +84,14 @@ enum class DruhZalohy { Zaloha, PredObnovou };
 bool zalohovatDo(QWidget* owner, const QString& ciel, DruhZalohy druh, const QString& rok = QString(),
                  QString* archiv = nullptr)
 {
-    // The target reached by the rule before anything is copied: a link in a
-    // folder others may write is refused with its code, not followed.
+    // The target reached by the rule before anything is copied: a link (or
+    // a second name) in a folder others may write is refused with its code,
+    // not followed. Other failures are the packing's to tell.
     {
         platform::OpenFolder cielovy;
-        if (const int chyba = cielovy.open(ciel)) {
-            const QString odmietnutie = platform::cannotWriteText(ciel, chyba);
-            if (!odmietnutie.isEmpty())
-                throw platform::InOutError(odmietnutie, platform::cannotWriteCode(chyba));
-        }
+        const int chyba = cielovy.open(ciel);
+        if (chyba == ELOOP || chyba == EMLINK)
+            throw platform::InOutError(platform::cannotWriteText(ciel, chyba), platform::cannotWriteCode(chyba));
     }
     zaloha::PracovnyPriecinok pracovny(platform::programFolder(), QStringLiteral("Database2-"));
     QString protokol;
