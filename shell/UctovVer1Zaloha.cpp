@@ -12,6 +12,7 @@
 #include "OrganizacieU.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
+#include "SafePath.h"
 #include "SharedFileLock.h"
 #include "WaitCursor.h"
 #include "ZalohaU.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <optional>
 
 // Backup and restore of the organisation's data.
@@ -82,6 +84,15 @@ enum class DruhZalohy { Zaloha, PredObnovou };
 bool zalohovatDo(QWidget* owner, const QString& ciel, DruhZalohy druh, const QString& rok = QString(),
                  QString* archiv = nullptr)
 {
+    // The target reached by the rule before anything is copied: a link (or
+    // a second name) in a folder others may write is refused with its code,
+    // not followed. Other failures are the packing's to tell.
+    {
+        platform::OpenFolder cielovy;
+        const int chyba = cielovy.open(ciel);
+        if (chyba == ELOOP || chyba == EMLINK)
+            throw platform::InOutError(platform::cannotWriteText(ciel, chyba), platform::cannotWriteCode(chyba));
+    }
     zaloha::PracovnyPriecinok pracovny(platform::programFolder(), QStringLiteral("Database2-"));
     QString protokol;
     if (druh == DruhZalohy::PredObnovou)
@@ -257,8 +268,21 @@ bool TForm1::obnovaUdajov()
             // been checked: a failed packing has been shown by the archive
             // window.
             const QString bezpecnostne = platform::programPath(QStringLiteral("ZalohaPriObnove"));
-            if (platform::makeFolders(bezpecnostne) != 0)
-                throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(bezpecnostne));
+            if (const int chybaPriecinka = platform::makeFolders(bezpecnostne)) {
+                // Named before the reconnect, which reaches other paths.
+                const QString odmietnutie = platform::cannotWriteText(bezpecnostne, chybaPriecinka);
+                if (odmietnutie.isEmpty())
+                    throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť: %2")
+                                                   .arg(QDir::toNativeSeparators(bezpecnostne),
+                                                        platform::systemErrorText(chybaPriecinka)));
+                const QString chyba = vratit();
+                showErrorBox(odmietnutie
+                                 + QStringLiteral(" Obnova údajov sa preto nezačala a pôvodné údaje zostali bez zmeny.")
+                                 + (chyba.isEmpty() ? QString() : QStringLiteral(" Obnova údajov zlyhala: ") + chyba
+                                                                      + QStringLiteral("!!")),
+                             platform::cannotWriteCode(chybaPriecinka), this);
+                return false;
+            }
             if (!zalohovatDo(this, bezpecnostne, DruhZalohy::PredObnovou, rok, &bezpecnostna)) {
                 vratitAOznamit();
                 return false;
@@ -286,6 +310,10 @@ bool TForm1::obnovaUdajov()
 
             vymena = zaloha::vymenit(organizacia, novy, zaloha::odlozenyPriecinok(koren, ico, rozbalene.pripona()),
                                      [this] { odmietnutPripojenie(); }, pripojit, stav);
+            // The record of the aside folder left: the next start removes it
+            // once it can.
+            if (vymena->obnovene && !vymena->neodstranene.isEmpty())
+                rozbalene.ponechat();
         } catch (const std::exception&) {
             if (!vymena)
                 vratit();
@@ -295,9 +323,16 @@ bool TForm1::obnovaUdajov()
         // the outcome is shown.
         sama.unlock();
         if (vymena->obnovene) {
-            oznamitVysledok(this, QStringLiteral("Obnova údajov prebehla úspešne. Údaje sú obnovené z archívu %1."
-                                                 " Údaje pred obnovou sú uložené v archíve %2.")
-                                      .arg(QDir::toNativeSeparators(archiv), QDir::toNativeSeparators(bezpecnostna)));
+            const QString obnovene =
+                QStringLiteral("Údaje sú obnovené z archívu %1. Údaje pred obnovou sú uložené v archíve %2.")
+                    .arg(QDir::toNativeSeparators(archiv), QDir::toNativeSeparators(bezpecnostna));
+            if (vymena->neodstranene.isEmpty())
+                oznamitVysledok(this, QStringLiteral("Obnova údajov prebehla úspešne. ") + obnovene);
+            else
+                ui::MessageService::instance().warning(
+                    this, QGuiApplication::applicationDisplayName(),
+                    obnovene + QLatin1Char(' ')
+                        + zaloha::textNeodstranenehoPriecinka(vymena->neodstranene, vymena->chybaOdstranenia));
             return true;
         }
         if (vymena->inyPouzivatel)

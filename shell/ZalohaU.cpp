@@ -12,6 +12,7 @@
 #include "GlobalVarU.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
+#include "SafePath.h"
 #include "ServiceU.h"
 #include "ZipArchive.h"
 
@@ -25,8 +26,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zaloha {
 
@@ -120,26 +125,78 @@ bool jeDatabaza(const QString& relativna)
 }
 
 // The folders below folder whose names begin with prefix, hidden ones too.
+// A link is none of ours: the programs never make one there.
 QStringList priecinkySPredponou(const QString& folder, const QString& prefix)
 {
     QStringList cesty;
     const QDir dir(folder);
-    for (const QString& meno : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+    for (const QString& meno :
+         dir.entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name))
         if (meno.startsWith(prefix) && meno.size() > prefix.size())
             cesty << dir.filePath(meno);
     return cesty;
 }
 
+// Whether anything stands at cesta, judged by the rule. What cannot be seen
+// (no right to a folder on the way, a link refused) counts as there: these
+// answers decide what is put back or removed, and a wrong "missing" would
+// put data in place of data.
 bool existuje(const QString& cesta)
 {
-    const QFileInfo fi(cesta);
-    return fi.exists() || fi.isSymLink();
+    struct stat st {};
+    return platform::statPath(cesta, st) != ENOENT;
+}
+
+bool jeTyp(const QString& cesta, mode_t typ)
+{
+    struct stat st {};
+    return platform::statPath(cesta, st) == 0 && (st.st_mode & S_IFMT) == typ;
+}
+
+// The names in an open folder; empty when it cannot be listed.
+std::vector<QByteArray> menaV(const platform::OpenFolder& priecinok)
+{
+    std::vector<QByteArray> mena;
+    const int fd = ::openat(priecinok.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return mena;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return mena;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray meno(entry->d_name);
+        if (meno != "." && meno != "..")
+            mena.push_back(meno);
+    }
+    ::closedir(dir);
+    return mena;
+}
+
+// Removes everything in a working folder but its lock file, relative to
+// its descriptor: 0, or the errno of the first failure.
+int odstranitOkremZamku(const QString& priecinok)
+{
+    platform::OpenFolder otvoreny;
+    if (const int chyba = otvoreny.open(priecinok))
+        return chyba == ENOENT ? 0 : chyba;
+    const QByteArray zamok = QFile::encodeName(kZamok);
+    int prva = 0;
+    for (const QByteArray& meno : menaV(otvoreny)) {
+        if (meno == zamok)
+            continue;
+        const int chyba = platform::removeTreeAt(otvoreny, meno);
+        if (chyba != 0 && prva == 0)
+            prva = chyba;
+    }
+    return prva;
 }
 
 // Whether the safety archive recorded by a restore is there and reads whole.
 bool jeUplnyArchiv(const QString& archiv)
 {
-    if (archiv.isEmpty() || !QFileInfo(archiv).isFile())
+    if (archiv.isEmpty() || !jeTyp(archiv, S_IFREG))
         return false;
     try {
         zip::verify(archiv);
@@ -242,26 +299,52 @@ QString chybaArchivu(const QString& archiv)
     return QString();
 }
 
+namespace {
+
+// A folder that a backup or a restore cannot make: the rule's refusal with
+// its code, else the system's text.
+[[noreturn]] void nedaSaVytvorit(const QString& priecinok, int chyba)
+{
+    const QString odmietnutie = platform::cannotWriteText(priecinok, chyba);
+    if (!odmietnutie.isEmpty())
+        throw platform::InOutError(odmietnutie, platform::cannotWriteCode(chyba));
+    throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť: %2")
+                                   .arg(QDir::toNativeSeparators(priecinok), platform::systemErrorText(chyba)));
+}
+
+} // namespace
+
+// Made with the mode and group of parent: what is unpacked or copied into it
+// goes into parent's place as it stands, so it is shared as parent is.
 PracovnyPriecinok::PracovnyPriecinok(const QString& parent, const QString& prefix)
-    : dir_(QDir(parent).filePath(prefix + QStringLiteral("XXXXXX")))
+    : dir_(QDir(parent).filePath(prefix))
 {
     if (!dir_.isValid())
-        throw platform::InOutError(QStringLiteral("Pracovný priečinok v %1 sa nepodarilo vytvoriť: %2")
-                                       .arg(parent, dir_.errorString()));
-    // Made for the owner alone; what is unpacked or copied into it goes into
-    // parent's place as it stands, so it is shared as parent is.
-    if (const int err = platform::setSharedFolderMode(dir_.path()))
-        throw platform::InOutError(QStringLiteral("Pracovný priečinok v %1 sa nepodarilo vytvoriť: %2")
-                                       .arg(parent, platform::systemErrorText(err)));
+        nedaSaVytvorit(parent, dir_.error());
     pripona_ = QFileInfo(dir_.path()).fileName().mid(prefix.size());
     lock_.create(QDir(dir_.path()).filePath(kZamok));
-    if (platform::makeFolders(udaje()) != 0)
-        throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(udaje()));
+    if (const int chyba = platform::makeFolders(udaje()))
+        nedaSaVytvorit(udaje(), chyba);
 }
 
 PracovnyPriecinok::~PracovnyPriecinok()
 {
-    dir_.remove();
+    if (!ponechany_)
+        odstranit();
+}
+
+int PracovnyPriecinok::odstranit()
+{
+    // The lock file last: a folder left half-way is still known as ours.
+    if (const int chyba = odstranitOkremZamku(dir_.path()))
+        return chyba;
+    return dir_.remove();
+}
+
+void PracovnyPriecinok::ponechat()
+{
+    ponechany_ = true;
+    dir_.setAutoRemove(false);
 }
 
 QString PracovnyPriecinok::udaje() const
@@ -458,7 +541,10 @@ Vymena vymenit(const QString& zivy, const QString& novy, const QString& odlozene
     }
     if (pripojene) {
         // The live data were checked into the safety archive before.
-        QDir(odlozene).removeRecursively();
+        if (const int chyba = platform::removeTree(odlozene)) {
+            v.neodstranene = odlozene;
+            v.chybaOdstranenia = platform::systemErrorText(chyba);
+        }
         v.obnovene = true;
         return v;
     }
@@ -470,7 +556,7 @@ Vymena vymenit(const QString& zivy, const QString& novy, const QString& odlozene
     // The restored folder goes back where it came from, whose owner removes
     // it; failing that, it is removed here so that the live data fit back.
     if (platform::renameNoReplace(zivy, novy) != 0)
-        QDir(zivy).removeRecursively();
+        platform::removeTree(zivy);
     return vratitPovodne();
 }
 
@@ -546,16 +632,7 @@ Upratanie upratatPracovnePriecinky(const QString& programovy, const QString& kor
     // Removed under its own lock, the lock file last: a removal that stops
     // half-way is found again by the next start.
     const auto odstranit = [&u](const QString& priecinok, platform::FileLock& lock) {
-        const QDir dir(priecinok);
-        bool vsetko = true;
-        for (const QFileInfo& fi : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            if (fi.fileName() == kZamok)
-                continue;
-            vsetko = (fi.isDir() && !fi.isSymLink() ? QDir(fi.filePath()).removeRecursively()
-                                                    : QFile::remove(fi.filePath()))
-                && vsetko;
-        }
-        if (vsetko && QFile::remove(dir.filePath(kZamok)) && QDir().rmdir(priecinok))
+        if (odstranitOkremZamku(priecinok) == 0 && platform::removeTree(priecinok) == 0)
             u.odstranene << priecinok;
         lock.unlock();
     };
@@ -577,7 +654,7 @@ Upratanie upratatPracovnePriecinky(const QString& programovy, const QString& kor
                 continue; // its restore still runs
             archiv = QString::fromUtf8(lock.read()).trimmed();
         }
-        if (!QFileInfo(odlozeny).isDir())
+        if (!jeTyp(odlozeny, S_IFDIR))
             continue;
         const QString zivy = QDir(koren).filePath(ico);
         bool naMieste = existuje(zivy);
@@ -610,9 +687,13 @@ Upratanie upratatPracovnePriecinky(const QString& programovy, const QString& kor
             // the organisation's place came otherwise, and the aside folder
             // may hold the only copy of the books in use.
             u.nahradene.append({odlozeny, zivy});
-        } else if (zaznam && jeUplnyArchiv(archiv) && QDir(odlozeny).removeRecursively()) {
-            u.odstranene << odlozeny;
-            continue;
+        } else if (zaznam && jeUplnyArchiv(archiv)) {
+            const int chyba = platform::removeTree(odlozeny);
+            if (chyba == 0) {
+                u.odstranene << odlozeny;
+                continue;
+            }
+            u.neodstranene.append({odlozeny, archiv, platform::systemErrorText(chyba)});
         } else {
             u.ponechane << odlozeny;
         }
@@ -649,6 +730,11 @@ QString textUpratania(const Upratanie& u)
                      .arg(QDir::toNativeSeparators(priecinok));
     for (auto it = u.viacere.cbegin(); it != u.viacere.cend(); ++it)
         texty << textViacerych(it.key(), it.value());
+    for (const Upratanie::Neodstraneny& n : u.neodstranene)
+        texty << QStringLiteral("Po obnove údajov zostali pôvodné údaje organizácie v priečinku %1, ktorý sa "
+                                "nepodarilo odstrániť (%2). Sú uložené v bezpečnostnej zálohe %3 a priečinok sa už "
+                                "nepoužíva: skopírujte si z neho, čo ešte potrebujete, a potom ho odstráňte.")
+                     .arg(QDir::toNativeSeparators(n.priecinok), n.dovod, QDir::toNativeSeparators(n.archiv));
     for (const auto& [odlozeny, zivy] : u.nahradene)
         texty << QStringLiteral("Po prerušenej obnove údajov zostali pôvodné údaje organizácie v priečinku %1, no "
                                 "v priečinku %2 sú odvtedy iné údaje ako obnovené zo zálohy. Priečinok %1 preto nebol "
@@ -657,6 +743,14 @@ QString textUpratania(const Upratanie& u)
                                 "priečinok potom odstráňte.")
                      .arg(QDir::toNativeSeparators(odlozeny), QDir::toNativeSeparators(zivy));
     return texty.join(QStringLiteral("\n\n"));
+}
+
+QString textNeodstranenehoPriecinka(const QString& priecinok, const QString& dovod)
+{
+    return QStringLiteral("Priečinok %1, do ktorého obnova odložila pôvodné údaje organizácie, sa však nepodarilo "
+                          "odstrániť (%2). Údaje v ňom sa už nepoužívajú; program ho skúsi odstrániť pri ďalšom "
+                          "spustení. Ak zostane, skopírujte si z neho, čo ešte potrebujete, a potom ho odstráňte.")
+        .arg(QDir::toNativeSeparators(priecinok), dovod);
 }
 
 Vratenie vratitOdlozene(const QString& zivy)

@@ -1,13 +1,13 @@
 #pragma once
 #include "FileOps.h"
 #include "PlatformErrors.h"
+#include "SafePath.h"
 
 #include <QList>
 #include <QMap>
 #include <QPair>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <functional>
 
@@ -40,10 +40,13 @@ QString chybaArchivu(const QString& archiv);
 QString priecinokOrganizacie();
 
 // A working folder of a backup or a restore: a new folder
-// <parent>/<prefix>XXXXXX, held by this running copy through an advisory
-// lock on its file ".zamok" until the object removes it with its contents.
-// A start-up finds by that lock whether a copy still works in it. The data
-// go into udaje(), beside the lock file. Throws platform::InOutError.
+// <parent>/<prefix>XXXXXX, made and removed through the parent's descriptor
+// (platform::TemporaryFolder), held by this running copy through an advisory
+// lock on its file ".zamok" until the object removes it with its contents,
+// the lock file last. A start-up finds by that lock whether a copy still
+// works in it. The data go into udaje(), beside the lock file. Throws
+// platform::InOutError (a refusal with its code where the rule refuses the
+// parent).
 class PracovnyPriecinok {
 public:
     PracovnyPriecinok(const QString& parent, const QString& prefix);
@@ -58,11 +61,18 @@ public:
     // The safety archive made before the restore this folder serves; kept in
     // the lock file for a start-up that finds the restore cut off.
     void zapisatBezpecnostnuZalohu(const QString& archiv);
+    // Removes it now, everything but the lock file first: 0, or the errno of
+    // the first failure (what could go is gone, the lock file stays).
+    int odstranit();
+    // Kept when the object goes, as the record of a restore whose aside
+    // folder could not be removed: the next start finds it free and does it.
+    void ponechat();
 
 private:
     platform::FileLock lock_; // let go of only after the folder is gone
-    QTemporaryDir dir_;
+    platform::TemporaryFolder dir_;
     QString pripona_;
+    bool ponechany_ = false;
 };
 
 // The folder in which a restore keeps the live organisation folder while
@@ -157,6 +167,10 @@ struct Vymena {
     bool inyPouzivatel = false;
     QString dovod;                // why not restored: a short Slovak text
     QString odlozene;             // where the live data are when not in place
+    // Restored, but the aside folder of the live data could not be removed
+    // (whole or in part): where it is and why (the system's text).
+    QString neodstranene;
+    QString chybaOdstranenia;
 };
 
 // Puts the folder novy in the place of the live folder zivy (all on one
@@ -167,7 +181,9 @@ struct Vymena {
 // again. Then zivy renamed aside to odlozene (which must not exist), novy
 // renamed in, connect. A connect that fails or throws: disconnect, the
 // restored folder moved back to novy, zivy back in its place, connect again.
-// The aside folder is removed after a good connect. The caller holds the
+// The aside folder is removed after a good connect, through descriptors (a
+// folder in it swapped for a link loses the link only); what could not be
+// removed is told in neodstranene. The caller holds the
 // organisation's lock file alone around it, so that no copy of the program
 // opens the organisation between the check and the renames; the check
 // finds the connections of programs that take no lock file.
@@ -195,6 +211,14 @@ struct Upratanie {
     // A missing organisation folder with several aside folders, none put
     // back: which holds the books in use is the user's to say.
     QMap<QString, QStringList> viacere;
+    // Aside folders due to go (their data restored over, the safety archive
+    // whole) whose removal failed: kept with their restore's record.
+    struct Neodstraneny {
+        QString priecinok;
+        QString archiv; // the safety archive that holds their data
+        QString dovod;  // the system's text of the failure
+    };
+    QList<Neodstraneny> neodstranene;
 };
 
 // Clears what backups and restores cut off left: in the program folder the
@@ -205,7 +229,9 @@ struct Upratanie {
 // any more: put back when its organisation folder is missing; removed only
 // when the organisation folder holds the restored data (the restore's
 // working folder has given them up) and the safety archive its restore
-// recorded is there and sound; else kept. Of several aside folders of one
+// recorded is there and sound (kept with that record when the removal
+// fails); else kept. Every removal works through descriptors of the folders
+// it opens, never following a link. Of several aside folders of one
 // organisation whose folder is missing none is put back, as by
 // vratitOdlozene.
 Upratanie upratatPracovnePriecinky(const QString& programovy, const QString& koren);
@@ -213,6 +239,10 @@ Upratanie upratatPracovnePriecinky(const QString& programovy, const QString& kor
 // What upratatPracovnePriecinky found, told to the user: one paragraph per
 // folder put back or kept; empty when there is nothing to tell.
 QString textUpratania(const Upratanie& u);
+
+// What a restore whose data went live tells of the aside folder priecinok it
+// could not remove (dovod: the system's text of the failure).
+QString textNeodstranenehoPriecinka(const QString& priecinok, const QString& dovod);
 
 // The live data of the organisation folder zivy that a restore cut off
 // between its two renames left aside, put back into their place when that

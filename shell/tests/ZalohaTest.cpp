@@ -6,6 +6,7 @@
 #include "GlobalVarU.h"
 #include "OrganizacieU.h"
 #include "PlatformErrors.h"
+#include "SafePath.h"
 #include "SharedFileLock.h"
 #include "ZalohaU.h"
 #include "ZipArchive.h"
@@ -28,6 +29,7 @@
 #include <memory>
 #include <ostream>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -148,6 +150,47 @@ void zabityBeh(const std::function<void()>& praca)
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+}
+
+// The file-access layer's hook for the moments a name could be swapped,
+// set while the object lives.
+class HakCesty {
+public:
+    explicit HakCesty(std::function<void(const char* stage, const QString& path)> hak)
+    {
+        platform::testing::setPathHook(std::move(hak));
+    }
+    ~HakCesty() { platform::testing::setPathHook({}); }
+    HakCesty(const HakCesty&) = delete;
+    HakCesty& operator=(const HakCesty&) = delete;
+};
+
+// Another member's private folder, with files at two depths; its hashes.
+QMap<QString, QByteArray> sukromnyPriecinok(const QString& cesta)
+{
+    EXPECT_TRUE(QDir().mkpath(cesta + QStringLiteral("/dokumenty")));
+    zapisat(cesta + QStringLiteral("/mzdy.txt"), "súkromné");
+    zapisat(cesta + QStringLiteral("/heslá.txt"), "tajné");
+    zapisat(cesta + QStringLiteral("/dokumenty/zmluva.pdf"), "zmluva");
+    EXPECT_EQ(::chmod(QFile::encodeName(cesta).constData(), 0700), 0);
+    const QMap<QString, QByteArray> subory = odtlacok(cesta);
+    EXPECT_EQ(subory.size(), 3);
+    return subory;
+}
+
+bool premenovat(const QString& z, const QString& na)
+{
+    return ::rename(QFile::encodeName(z).constData(), QFile::encodeName(na).constData()) == 0;
+}
+
+bool odkaz(const QString& kam, const QString& kde)
+{
+    return ::symlink(QFile::encodeName(kam).constData(), QFile::encodeName(kde).constData()) == 0;
+}
+
+bool pravaPriecinka(const QString& priecinok, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(priecinok).constData(), mode) == 0;
 }
 
 class ZalohaTest : public StartUpTest {
@@ -1701,6 +1744,289 @@ TEST_F(ZalohaPozostatkyTest, FoldersARunningCopyHoldsAreLeftAlone)
     EXPECT_EQ(citat(odlozeny + QStringLiteral("/Master/Master.add")), "práve obnovované");
     EXPECT_FALSE(QFileInfo::exists(zivy(QStringLiteral("44444444"))));
     EXPECT_TRUE(varovania().isEmpty()) << varovania().toStdString();
+}
+
+// ---- Links and names swapped while backups and restores work ----------------
+
+// The start clears a cut-off restore's working folder through descriptors: a
+// folder in it swapped for a link to another member's private folder at the
+// moment its contents go loses the link only; what was moved away was ours
+// and is emptied.
+TEST_F(ZalohaPozostatkyTest, AFolderSwappedForALinkWhileTheStartClearsItLosesOnlyTheLink)
+{
+    ASSERT_TRUE(QDir().mkpath(root()));
+    ASSERT_TRUE(pravaPriecinka(root(), 02770));
+    const QString sukromny = folder.filePath(QStringLiteral("clen/sukromny"));
+    const QMap<QString, QByteArray> pred = sukromnyPriecinok(sukromny);
+    const QString koren = root();
+    int kolo = 0;
+    for (const char* vymeneny : {"udaje/12345678/WivoDB2024", "udaje/12345678", "udaje"}) {
+        SCOPED_TRACE(vymeneny);
+        zabityBeh([&] {
+            auto* obnova = new zaloha::PracovnyPriecinok(koren, QStringLiteral(".obnova-"));
+            const QString novy = obnova->udaje() + QStringLiteral("/12345678");
+            if (!QDir().mkpath(novy + QStringLiteral("/Master")) || !QDir().mkpath(novy + QStringLiteral("/WivoDB2024")))
+                throw 1;
+            for (const QString& subor : {QStringLiteral("/Master/Master.add"), QStringLiteral("/WivoDB2024/WivoDB2024.add")}) {
+                QFile f(novy + subor);
+                if (!f.open(QIODevice::WriteOnly) || f.write("rozbalené") <= 0)
+                    throw 2;
+            }
+        });
+        const QStringList obnovy = obsah(koren, {QStringLiteral(".obnova-*")});
+        ASSERT_EQ(obnovy.size(), 1);
+        const QString pracovny = koren + QLatin1Char('/') + obnovy[0];
+        const QString ciel = pracovny + QLatin1Char('/') + QLatin1String(vymeneny);
+        const QString presunuty = folder.filePath(QStringLiteral("presunuty-%1").arg(++kolo));
+        bool vymenene = false;
+        {
+            const HakCesty hak([&](const char* stage, const QString& cesta) {
+                if (!vymenene && qstrcmp(stage, "remove") == 0 && QDir::cleanPath(cesta) == ciel)
+                    vymenene = premenovat(ciel, presunuty) && odkaz(sukromny, ciel);
+            });
+            const zaloha::Upratanie u = zaloha::upratatPracovnePriecinky(folder.path(), koren);
+            EXPECT_EQ(u.odstranene, QStringList{pracovny});
+            EXPECT_TRUE(zaloha::textUpratania(u).isEmpty()) << zaloha::textUpratania(u).toStdString();
+        }
+        EXPECT_TRUE(vymenene);
+        EXPECT_EQ(odtlacok(sukromny), pred);
+        EXPECT_TRUE(pracovne().isEmpty()) << pracovne().join(' ').toStdString();
+        EXPECT_TRUE(QFileInfo(presunuty).isDir());
+        EXPECT_TRUE(obsah(presunuty).isEmpty()) << obsah(presunuty).join(' ').toStdString();
+    }
+}
+
+// A restore removes the live data it put aside through descriptors. A folder
+// in them swapped for a link to a member's private folder while they go
+// loses the link only, and the restore's word of success is true. One swapped
+// for another member's folder with files cannot be removed whole: his files
+// stay, the restored data are live, and the restore names the folder left
+// over instead of a success; it keeps its record, so that a start tells of
+// the folder while it cannot remove it and removes it once it can.
+TEST_F(ZalohaTest, AsideDataSwappedWhileARestoreRemovesThemCostNoMemberAFile)
+{
+    ASSERT_TRUE(QDir().mkpath(root()));
+    ASSERT_TRUE(pravaPriecinka(root(), 02770));
+    TForm1 form;
+    const QString archiv = zalohaPredZmenou(form);
+    ASSERT_FALSE(archiv.isEmpty());
+    const QString sukromny = folder.filePath(QStringLiteral("clen/sukromny"));
+    const QMap<QString, QByteArray> pred = sukromnyPriecinok(sukromny);
+    const QString bezpecnostne = folder.filePath(QStringLiteral("ZalohaPriObnove"));
+
+    // At the removal of a folder of the aside data named meno (the first
+    // one met), once: the folder moved to presunuty, and namiesto made in
+    // its place. The path of the folder swapped.
+    QString vymeneny;
+    const auto vymenit = [&](const QString& meno, const QString& presunuty,
+                             const std::function<bool(const QString& ciel)>& namiesto) {
+        vymeneny.clear();
+        return std::make_unique<HakCesty>([&vymeneny, meno, presunuty, namiesto](const char* stage, const QString& cesta) {
+            const QFileInfo fi(QDir::cleanPath(cesta));
+            if (vymeneny.isEmpty() && qstrcmp(stage, "remove") == 0 && fi.fileName() == meno
+                && fi.dir().dirName().startsWith(QStringLiteral(".12345678.pred-obnovou-"))
+                && premenovat(fi.filePath(), presunuty) && namiesto(fi.filePath()))
+                vymeneny = fi.filePath();
+        });
+    };
+    const auto obnovit = [&](int kolo) {
+        CGlobalVar::instance().setDateTimeClock([kolo] { return kCas.addSecs(300 * kolo); });
+        DM_AdsConn().adsConnExecute2(db::Statement{
+            QStringLiteral("INSERT OR REPLACE INTO tbKonSymb (ID, KonSymb, Popis) VALUES (5, '0558', 'po zálohe')")});
+        messages.service().clearShown();
+        vybratArchiv(archiv);
+        EXPECT_TRUE(form.obnovaUdajov());
+        EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+        EXPECT_TRUE(form.suDatabazyPripojene());
+        EXPECT_EQ(pocet(DM_AdsConn().getAdsConnection(), markery(QStringLiteral("po zálohe"))), 0);
+        EXPECT_EQ(pocet(DM_AdsConn().getAdsConnection(), markery(QStringLiteral("rok 2024"))), 1);
+        const QStringList archivy = obsah(bezpecnostne);
+        return archivy.isEmpty() ? QString() : bezpecnostne + QLatin1Char('/') + archivy.last();
+    };
+    const QString obnovene = QStringLiteral("Údaje sú obnovené z archívu %1. Údaje pred obnovou sú uložené v archíve %2.");
+
+    {
+        const auto hak = vymenit(QStringLiteral("WivoDB2024"), folder.filePath(QStringLiteral("presunuty-1")),
+                                 [&](const QString& ciel) { return odkaz(sukromny, ciel); });
+        const QString bezpecnostna = obnovit(1);
+        EXPECT_FALSE(vymeneny.isEmpty());
+        EXPECT_EQ(informacie(), QStringList{QStringLiteral("Obnova údajov prebehla úspešne. ")
+                                            + obnovene.arg(QDir::toNativeSeparators(archiv),
+                                                           QDir::toNativeSeparators(bezpecnostna))});
+        EXPECT_TRUE(testsupport::shownTexts(messages, QStringLiteral("warning")).isEmpty());
+    }
+    EXPECT_EQ(odtlacok(sukromny), pred);
+    EXPECT_TRUE(obsah(root(), {QStringLiteral(".*")}).isEmpty()) << obsah(root()).join(' ').toStdString();
+    EXPECT_TRUE(obsah(folder.filePath(QStringLiteral("presunuty-1"))).isEmpty());
+
+    // Another member's own folder moved in: the folder cannot go whole.
+    const QString jeho = folder.filePath(QStringLiteral("clen/jeho"));
+    const QMap<QString, QByteArray> jehoPred = sukromnyPriecinok(jeho);
+    QString odlozeny;
+    {
+        const auto hak = vymenit(QStringLiteral("Master"), folder.filePath(QStringLiteral("presunuty-2")),
+                                 [&](const QString& ciel) { return premenovat(jeho, ciel); });
+        const QString bezpecnostna = obnovit(2);
+        ASSERT_FALSE(vymeneny.isEmpty());
+        odlozeny = QFileInfo(vymeneny).absolutePath();
+        EXPECT_TRUE(informacie().isEmpty()) << informacie().join('\n').toStdString();
+        EXPECT_EQ(testsupport::shownTexts(messages, QStringLiteral("warning")),
+                  QStringList{obnovene.arg(QDir::toNativeSeparators(archiv), QDir::toNativeSeparators(bezpecnostna))
+                              + QStringLiteral(" Priečinok %1, do ktorého obnova odložila pôvodné údaje organizácie, sa "
+                                               "však nepodarilo odstrániť (%2). Údaje v ňom sa už nepoužívajú; program "
+                                               "ho skúsi odstrániť pri ďalšom spustení. Ak zostane, skopírujte si z "
+                                               "neho, čo ešte potrebujete, a potom ho odstráňte.")
+                                    .arg(QDir::toNativeSeparators(odlozeny), platform::systemErrorText(ENOTEMPTY))});
+        EXPECT_NO_THROW(zip::verify(bezpecnostna));
+    }
+    EXPECT_EQ(odtlacok(vymeneny), jehoPred);
+    const QString zaznam = root() + QStringLiteral("/.obnova-") + odlozeny.section(QStringLiteral(".pred-obnovou-"), 1);
+    EXPECT_EQ(obsah(root(), {QStringLiteral(".*")}),
+              (QStringList{QFileInfo(odlozeny).fileName(), QFileInfo(zaznam).fileName()}));
+
+    // A start that cannot remove it either keeps it with its record and says
+    // where its data are; the next one removes both.
+    const QStringList archivy = obsah(bezpecnostne);
+    const QString bezpecnostna = bezpecnostne + QLatin1Char('/') + archivy.last();
+    {
+        const QString dalsi = folder.filePath(QStringLiteral("clen/dalsi"));
+        sukromnyPriecinok(dalsi);
+        const auto hak = vymenit(QStringLiteral("Master"), folder.filePath(QStringLiteral("presunuty-3")),
+                                 [&](const QString& ciel) { return premenovat(dalsi, ciel); });
+        const zaloha::Upratanie u = zaloha::upratatPracovnePriecinky(folder.path(), root());
+        EXPECT_FALSE(vymeneny.isEmpty());
+        EXPECT_EQ(zaloha::textUpratania(u),
+                  QStringLiteral("Po obnove údajov zostali pôvodné údaje organizácie v priečinku %1, ktorý sa "
+                                 "nepodarilo odstrániť (%2). Sú uložené v bezpečnostnej zálohe %3 a priečinok sa už "
+                                 "nepoužíva: skopírujte si z neho, čo ešte potrebujete, a potom ho odstráňte.")
+                      .arg(QDir::toNativeSeparators(odlozeny), platform::systemErrorText(ENOTEMPTY),
+                           QDir::toNativeSeparators(bezpecnostna)));
+    }
+    EXPECT_EQ(obsah(root(), {QStringLiteral(".*")}),
+              (QStringList{QFileInfo(odlozeny).fileName(), QFileInfo(zaznam).fileName()}));
+    const zaloha::Upratanie u = zaloha::upratatPracovnePriecinky(folder.path(), root());
+    EXPECT_EQ(u.odstranene, (QStringList{odlozeny, zaznam}));
+    EXPECT_TRUE(zaloha::textUpratania(u).isEmpty()) << zaloha::textUpratania(u).toStdString();
+    EXPECT_TRUE(obsah(root(), {QStringLiteral(".*")}).isEmpty());
+    EXPECT_EQ(odtlacok(sukromny), pred);
+    EXPECT_EQ(pocet(DM_AdsConn().getAdsConnection(), markery(QStringLiteral("rok 2024"))), 1);
+}
+
+// Where a backup or the restore's safety archive is written, a link is
+// followed only in a folder that only its owner may write: in a folder the
+// group may write it is refused with its code and nothing is written where it
+// leads, nor is anything of the live data touched.
+struct OdkazCiela {
+    const char* nazov;
+    bool obnova;  // the restore's ZalohaPriObnove; else the backup's chosen folder
+    mode_t prava; // of the folder holding the link
+};
+
+void PrintTo(const OdkazCiela& c, std::ostream* os)
+{
+    *os << c.nazov;
+}
+
+class ZalohaOdkazCielaTest : public ZalohaTest, public ::testing::WithParamInterface<OdkazCiela> {};
+
+INSTANTIATE_TEST_SUITE_P(Zaloha, ZalohaOdkazCielaTest,
+                         ::testing::Values(OdkazCiela{"restore, group's program folder", true, 02770},
+                                           OdkazCiela{"restore, owner's program folder", true, 0700},
+                                           OdkazCiela{"backup, group's folder", false, 02770},
+                                           OdkazCiela{"backup, owner's folder", false, 0700}));
+
+TEST_P(ZalohaOdkazCielaTest, ALinkWhereAnArchiveGoesIsFollowedOnlyInAnOwnersFolder)
+{
+    const OdkazCiela& c = GetParam();
+    {
+        TForm1 form;
+        const QString archiv = zalohaPredZmenou(form);
+        ASSERT_FALSE(archiv.isEmpty());
+        const QString inde = folder.filePath(QStringLiteral("inde"));
+        ASSERT_TRUE(QDir().mkpath(inde));
+        const QString drziaci = c.obnova ? folder.path() : folder.filePath(QStringLiteral("Zdielane"));
+        const QString cesta = drziaci + (c.obnova ? QStringLiteral("/ZalohaPriObnove") : QStringLiteral("/Zalohy"));
+        ASSERT_TRUE(QDir().mkpath(drziaci));
+        ASSERT_TRUE(odkaz(inde, cesta));
+        ASSERT_TRUE(pravaPriecinka(drziaci, c.prava));
+        const bool odmietnute = c.prava & S_IWGRP;
+        CGlobalVar::instance().setDateTimeClock([] { return kCas.addSecs(300); });
+        messages.service().clearShown();
+
+        bool hotovo = false;
+        if (c.obnova) {
+            vybratArchiv(archiv);
+            hotovo = form.obnovaUdajov();
+        } else {
+            vybratPriecinok(cesta);
+            hotovo = form.archivacia();
+        }
+
+        const QString nazov = QStringLiteral("ZalWivo2024123456781123_05_03_2024_14_27_10.zip");
+        EXPECT_EQ(hotovo, !odmietnute);
+        EXPECT_TRUE(form.suDatabazyPripojene());
+        EXPECT_EQ(pocet(DM_AdsConn().getAdsConnection(), markery(QStringLiteral("po zálohe"))),
+                  c.obnova && !odmietnute ? 0 : 1);
+        EXPECT_TRUE(obsah(folder.path(), {QStringLiteral("Database2*")}).isEmpty());
+        EXPECT_TRUE(obsah(root(), {QStringLiteral(".*")}).isEmpty());
+        if (odmietnute) {
+            EXPECT_TRUE(obsah(inde).isEmpty()) << obsah(inde).join(' ').toStdString();
+            ASSERT_EQ(errorBoxes().size(), 1);
+            const QString text = errorBoxes()[0];
+            EXPECT_TRUE(text.startsWith(QStringLiteral("%1 je odkaz na iné miesto. V priečinku, do ktorého môžu "
+                                                       "zapisovať aj iní používatelia, program cez odkaz nečíta ani "
+                                                       "nezapisuje")
+                                            .arg(QDir::toNativeSeparators(cesta))))
+                << text.toStdString();
+            EXPECT_TRUE(text.endsWith(
+                (c.obnova ? QStringLiteral("Obnova údajov sa preto nezačala a pôvodné údaje zostali bez zmeny. ")
+                          : QString())
+                + QStringLiteral("Kód riešenia:078")))
+                << text.toStdString();
+            EXPECT_TRUE(informacie().isEmpty());
+        } else {
+            EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+            EXPECT_EQ(obsah(inde), QStringList{nazov});
+            EXPECT_NO_THROW(zip::verify(inde + QLatin1Char('/') + nazov));
+            ASSERT_EQ(informacie().size(), 1);
+            EXPECT_TRUE(informacie()[0].contains(QDir::toNativeSeparators(cesta + QLatin1Char('/') + nazov)))
+                << informacie()[0].toStdString();
+        }
+        ASSERT_TRUE(pravaPriecinka(drziaci, 0700));
+    }
+}
+
+// The file that only remembers the folders the dialogs showed last cannot
+// be written (a folder stands at its name, which stops root too): a backup
+// and a restore go through all the same.
+TEST_F(ZalohaTest, AnUnwritableDialogMemoryStopsNeitherARestoreNorABackup)
+{
+    TForm1 form;
+    const QString archiv = zalohaPredZmenou(form);
+    ASSERT_FALSE(archiv.isEmpty());
+    const QString pamat = CGlobalVar::instance().getDialogIniFile();
+    ASSERT_TRUE(QFile::remove(pamat));
+    ASSERT_TRUE(QDir().mkpath(pamat));
+    zapisat(pamat + QStringLiteral("/poznamka.txt"), "nie som INI");
+
+    CGlobalVar::instance().setDateTimeClock([] { return kCas.addSecs(300); });
+    messages.service().clearShown();
+    vybratArchiv(archiv);
+    EXPECT_TRUE(form.obnovaUdajov());
+    EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+    ASSERT_EQ(informacie().size(), 1);
+    EXPECT_TRUE(informacie()[0].startsWith(QStringLiteral("Obnova údajov prebehla úspešne."))) << informacie()[0].toStdString();
+    EXPECT_EQ(pocet(DM_AdsConn().getAdsConnection(), markery(QStringLiteral("po zálohe"))), 0);
+
+    CGlobalVar::instance().setDateTimeClock([] { return kCas.addSecs(600); });
+    messages.service().clearShown();
+    const QString druhy = zalohovat(form);
+    EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+    ASSERT_EQ(QFileInfo(druhy).fileName(), QStringLiteral("ZalWivo2024123456781123_05_03_2024_14_32_10.zip"));
+    EXPECT_EQ(informacie(), QStringList{QStringLiteral("Archivácia prebehla úspešne. Údaje sú uložené v archíve %1.")
+                                            .arg(QDir::toNativeSeparators(druhy))});
+    EXPECT_TRUE(QFileInfo(pamat).isDir());
+    EXPECT_EQ(obsah(pamat), QStringList{"poznamka.txt"});
 }
 
 } // namespace
