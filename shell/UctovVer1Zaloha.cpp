@@ -246,7 +246,7 @@ bool TForm1::obnovaUdajov()
                 showErrorBox(organizacie::zamokSaNedaOtvorit(e)
                                  + QStringLiteral(", obnova údajov sa preto nezačala a pôvodné údaje zostali bez "
                                                   "zmeny. ")
-                                 + organizacie::opravaZamku()
+                                 + organizacie::opravaZamku(e.error())
                                  + (chyba.isEmpty() ? QString() : QStringLiteral(" Obnova údajov zlyhala: ") + chyba
                                                                       + QStringLiteral("!!")),
                              organizacie::kodZamku(), this);

@@ -1485,10 +1485,10 @@ TEST_F(ZalohaTest, AnUnusableLockFileKeepsTheOrganisationClosed)
     const QMap<QString, QByteArray> pred = odtlacok(organizacia());
     const QString veta = QStringLiteral("Súbor zámku organizácie %1 sa nedá otvoriť (na jeho mieste je priečinok), ")
                              .arg(QDir::toNativeSeparators(zamok));
-    const QString oprava = QStringLiteral(
-        "Nechajte správcu počítača nastaviť súboru vlastníka, skupinu a práva hlavnej databázy organizácie (čítanie a "
-        "zápis aj pre skupinu), alebo ho odstrániť, keď organizáciu nemá otvorenú nikto; program ho potom vytvorí "
-        "znova.");
+    // A folder is only to be removed: no owner or mode makes it a lock file.
+    const QString oprava = QStringLiteral("Nechajte správcu počítača to, čo stojí na jeho mieste, odstrániť, keď "
+                                          "organizáciu nemá otvorenú nikto; program potom vytvorí vlastný súbor "
+                                          "zámku.");
     const auto bezVnutornych = [](const QString& text) {
         for (const char* vnutorne : {"Cannot", "EInOutError", "TForm1", "???"})
             EXPECT_FALSE(text.contains(QLatin1String(vnutorne))) << text.toStdString();
