@@ -169,6 +169,10 @@ protected:
         return QDir(install.filePath(QStringLiteral("ZalohaPriInstall")))
             .entryList({QStringLiteral("*.zip")}, QDir::Files, QDir::Name);
     }
+    QString organizacieMaster(const QString& ico) const
+    {
+        return koren() + QStringLiteral("/%1/Master/Master.add").arg(ico);
+    }
     // No archive's working folder is left in the installation.
     bool bezPracovnehoPriecinka() const
     {
@@ -1062,8 +1066,9 @@ TEST(UpdateRunClen, DISABLED_Beh)
 // The office of the README: the tool's folder and the installation the
 // group's, root's InstallPath.ini read-only for it; the tool run by a
 // member. Whatever the member may not write (the result's folder as the
-// README's preparation lines leave it, a year database or its folder, the
-// tool's folder its logs go to, the archives' folder) is refused by name
+// README's preparation lines leave it, a year database or its folder, a
+// folder it may not even enter, the tool's folder its logs go to, the
+// archives' folder) is refused by name
 // (077) before the first archive: nothing archived, no database changed.
 // Once the group may write them all, the member's run goes through. The
 // member is a second user ID in a child process (root only): root itself
@@ -1094,6 +1099,11 @@ TEST_F(UpdateRun, AMembersRunRefusesWhatItMayNotWriteBeforeAnythingIsDone)
         {"the result's folder as the README's preparation lines leave it", priecinokVysledku, 02755, "priečinka"},
         {"a year database root's, read-only for the group", rok(kBeta, 2024), 0644, "súboru"},
         {"a year's folder the group may not write", rokAlfa, 02750, "priečinka"},
+        // Neither taken for missing: the year would go without its upgrade,
+        // the organisation without its archive.
+        {"a year's folder the group may not enter", rokAlfa, 0700, "priečinka"},
+        {"a master's folder the group may not enter", QFileInfo(organizacieMaster(kBeta)).absolutePath(), 0700,
+         "priečinka"},
         {"the tool's folder its logs go to", folder.path(), 02750, "priečinka"},
         {"the archives' folder", zalohy, 02750, "priečinka"},
         {"nothing: the group may write all the run writes", QString(), 0, nullptr},
