@@ -5,6 +5,8 @@
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
 #include "QuandelServiceU.h"
+#include "FileAccess.h"
+#include "SafePath.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +24,7 @@ platform::PlainException located(const std::exception& e, const QString& locatio
 QString freshLog(const QString& name)
 {
     const QString path = platform::programPath(name);
-    QFile::remove(path);
+    platform::removePath(path);
     return path;
 }
 
@@ -40,6 +42,7 @@ bool TDMUpdateModule::setConnectToDefDB(const QString& fileName, int /*srTyp*/, 
 {
     StringsOfNewDBTables.clear();
     dovodOdmietnutia_.clear();
+    kodOdmietnutia_.clear();
     try {
         if (AdsConnection1.isOpen()) {
             AdsConnection1.close();
@@ -56,6 +59,14 @@ bool TDMUpdateModule::setConnectToDefDB(const QString& fileName, int /*srTyp*/, 
             AdsConnection1.openExisting(fileName, checks);
         } catch (const db::Error& e) {
             dovodOdmietnutia_ = datamodule::refusalMessage(e, fileName);
+            kodOdmietnutia_ = datamodule::refusalCodeFor(e, fileName);
+            // A link or a second name the engine was kept from, met on the
+            // way and gone from there by now: named as it was met.
+            if (kodOdmietnutia_.isEmpty() && e.refusedErrno() != 0
+                && !platform::cannotWriteText(e.refusedFile(), e.refusedErrno()).isEmpty()) {
+                dovodOdmietnutia_ = platform::cannotWriteText(e.refusedFile(), e.refusedErrno());
+                kodOdmietnutia_ = platform::cannotWriteCode(e.refusedErrno());
+            }
             throw;
         }
         const QStringList tables = AdsConnection1.tables();

@@ -37,6 +37,9 @@ public:
     // What the user reads about the file the last connect refused, naming
     // it; empty after a connect that opened its file.
     const QString& dovodOdmietnutia() const { return dovodOdmietnutia_; }
+    // Its error box's code where the user can act on it (077 a missing
+    // right, 078 a link or a second name); empty for other refusals.
+    const QString& kodOdmietnutia() const { return kodOdmietnutia_; }
 
     // The tables of the connected database (master and reindex modules).
     QStringList StringsOfNewDBTables;
@@ -62,6 +65,7 @@ protected:
 
 private:
     QString dovodOdmietnutia_;
+    QString kodOdmietnutia_;
 };
 
 class TDMMaster : public TDMUpdateModule {

@@ -4,6 +4,7 @@
 #include "FileAccess.h"
 #include "FileOps.h"
 #include "PlatformErrors.h"
+#include "SafePath.h"
 #include "SaveFile.h"
 #include "ServiceU.h"
 #include "TextFile.h"
@@ -16,7 +17,6 @@
 #include <QSysInfo>
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -235,12 +235,13 @@ bool CKiszolgalo::CopyFolder(const QString& fromDir, const QString& toDir, QWidg
         if (CKiszolgalo::DatabazaVPouzivani(dst.absoluteFilePath()))
             return false;
         const QString temp = platform::unusedPath(dst.absolutePath(), QLatin1Char('.') + dst.fileName() + QLatin1Char('.'));
+        // On the disk whole (copyNewFile syncs it) before its name is.
         platform::copyNewFile(src.absoluteFilePath(), temp);
-        if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(dst.absoluteFilePath()).constData())
-            != 0) {
-            QFile::remove(temp);
+        if (platform::renamePath(temp, dst.absoluteFilePath(), true) != 0) {
+            platform::removePath(temp);
             return false;
         }
+        platform::syncFolder(dst.absolutePath());
         return true;
     } catch (...) {
         return false;

@@ -14,6 +14,7 @@
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
 #include "ProtocolView.h"
+#include "SafePath.h"
 #include "QuandelDataModules.h"
 #include "QuandelGlobalVarU.h"
 #include "QuandelServiceU.h"
@@ -33,10 +34,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +111,120 @@ QString logFile(const char* name)
     return platform::programPath(QString::fromLatin1(name));
 }
 
+// The logs the run removes at its start and writes again: the step logs
+// and the reindex logs of the modules.
+const char* const kLogyNanovo[] = {"11", "1lofFile", "1reindexTDMMaster", "1reindexTDMDefault"};
+
+// A write the run could not do, refused with the sentence and code of
+// FileAccess (077 a missing right, 078 a link, a second name or another
+// kind of file), naming what it met.
+[[noreturn]] void odmietnut(const QString& path, int err)
+{
+    const QString text = platform::cannotWriteText(path, err);
+    if (!text.isEmpty())
+        throw platform::InOutError(text, platform::cannotWriteCode(err));
+    throw platform::InOutError(QStringLiteral("Súbor %1 sa nedá zapísať (%2)")
+                                   .arg(QDir::toNativeSeparators(path), platform::systemErrorText(err)));
+}
+
+// How the run writes at a path.
+enum class Zapis {
+    VMieste,    // a database written in place; its journals are made beside it
+    Pripisanie, // a log a line is appended to
+    Cely,       // written whole under a temporary name and renamed over it
+    Nanovo,     // removed, then made again
+    Priecinok,  // a folder new files and folders are made in; made itself when missing
+};
+
+// Whether the folder open takes new files from this user.
+int doPriecinka(const platform::OpenFolder& folder)
+{
+    return ::faccessat(folder.fd(), ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+// Refuses (odmietnut) what at path this run could not write as it will:
+// checked through descriptors of the folders, by the same rule the writes
+// go by, before anything is changed.
+void overitZapis(const QString& path, Zapis ako)
+{
+    platform::OpenFolder folder;
+    if (ako == Zapis::Priecinok) {
+        const int err = folder.open(path);
+        if (err == ENOENT)
+            return overitZapis(QFileInfo(path).absolutePath(), Zapis::Priecinok); // made by makeFolders
+        if (err != 0)
+            odmietnut(platform::refusedPath(path), err);
+        if (const int e = doPriecinka(folder))
+            odmietnut(path, e);
+        return;
+    }
+    QByteArray name;
+    if (const int err = platform::openParent(path, folder, name)) {
+        if (err == ENOENT)
+            return overitZapis(QFileInfo(path).absolutePath(), Zapis::Priecinok);
+        odmietnut(platform::refusedPath(path), err);
+    }
+    struct stat st {};
+    if (::fstatat(folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (const int err = errno; err != ENOENT)
+            odmietnut(path, err);
+        // Made new in its folder.
+        if (const int e = doPriecinka(folder))
+            odmietnut(folder.path(), e);
+        return;
+    }
+    if (ako != Zapis::Nanovo) {
+        if (S_ISLNK(st.st_mode)) {
+            if (!folder.trusted())
+                odmietnut(path, ELOOP);
+            // Put by this user or root: what it leads to is written.
+            int err = 0;
+            const QString real = platform::realPath(path, &err);
+            if (real.isEmpty())
+                odmietnut(path, err != 0 ? err : ELOOP);
+            return overitZapis(real, ako);
+        }
+        if (S_ISDIR(st.st_mode))
+            odmietnut(path, EISDIR);
+        if (!S_ISREG(st.st_mode))
+            odmietnut(path, EINVAL);
+        if (st.st_nlink > 1 && !folder.trusted())
+            odmietnut(path, EMLINK);
+        int err =
+            ::faccessat(folder.fd(), name.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+        // A database without a write bit is read-only for root too.
+        if (err == 0 && ako == Zapis::VMieste && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+            err = EACCES;
+        // In a group's folder a log or a whole file another member narrowed
+        // is replaced by the group's copy; elsewhere its owner keeps it.
+        const bool nahradi = ako != Zapis::VMieste && err == EACCES && platform::isGroupFolder(folder.fd());
+        if (err != 0 && !nahradi)
+            odmietnut(path, err);
+        if (err == 0 && ako == Zapis::Pripisanie)
+            return;
+    } else if (S_ISDIR(st.st_mode)) {
+        odmietnut(path, EISDIR);
+    }
+    if (const int e = doPriecinka(folder))
+        odmietnut(folder.path(), e);
+}
+
+// What stands at path, reached by the rule: true for a file, false when
+// nothing is there. A link the rule does not follow, or a folder on the way
+// this user may not enter, is refused naming it: it is no missing file.
+bool jeSubor(const QString& path)
+{
+    struct stat st {};
+    const int err = platform::statPath(path, st);
+    if (err == ENOENT || err == ENOTDIR)
+        return false;
+    if (err != 0)
+        odmietnut(platform::refusedPath(path), err);
+    if (S_ISLNK(st.st_mode))
+        odmietnut(path, ELOOP);
+    return S_ISREG(st.st_mode);
+}
+
 QString yearFile(const QString& root, const QString& ico, const QString& rok)
 {
     const QString meno = QStringLiteral("WivoDB") + rok;
@@ -119,10 +237,13 @@ QString yearFile(const QString& root, const QString& ico, const QString& rok)
 // or unreadable file ends the run: no result is written for it.
 void pripojit(TDMUpdateModule& modul, const QString& subor)
 {
-    if (!modul.setConnectToDefDB(subor, 1, QStringLiteral("AdsSys"), QString()) && !modul.isConnected())
-        throw platform::PlainException(!modul.dovodOdmietnutia().isEmpty()
-                                           ? modul.dovodOdmietnutia()
-                                           : QStringLiteral("Databázu %1 sa nepodarilo otvoriť").arg(subor));
+    if (modul.setConnectToDefDB(subor, 1, QStringLiteral("AdsSys"), QString()) || modul.isConnected())
+        return;
+    if (!modul.kodOdmietnutia().isEmpty())
+        throw platform::InOutError(modul.dovodOdmietnutia(), modul.kodOdmietnutia());
+    throw platform::PlainException(!modul.dovodOdmietnutia().isEmpty()
+                                       ? modul.dovodOdmietnutia()
+                                       : QStringLiteral("Databázu %1 sa nepodarilo otvoriť").arg(subor));
 }
 
 } // namespace
@@ -152,7 +273,7 @@ void CThreadWorkingUpdate::setDatoveModuly(TDMMaster* master, TDMDefault* defaul
 QString CThreadWorkingUpdate::getInstallPath()
 {
     const QString ini = platform::programPath(QStringLiteral("InstallPath.ini"));
-    if (!QFileInfo(ini).isFile())
+    if (struct stat st {}; platform::statPath(ini, st) != 0 || !S_ISREG(st.st_mode))
         return QString();
     try {
         return ini::IniFile(ini).readString(QStringLiteral("Path"), QStringLiteral("Value")).trimmed();
@@ -284,13 +405,10 @@ bool CThreadWorkingUpdate::archivacia()
     try {
         // A fresh folder each time: nothing left by another run gets into
         // the archive. Removed with its content when it goes.
-        QTemporaryDir pracovny(QDir(exehezVezetoUt).filePath(QStringLiteral("Database2-XXXXXX")));
+        platform::TemporaryFolder pracovny(QDir(exehezVezetoUt).filePath(QStringLiteral("Database2-")));
         if (!pracovny.isValid())
             throw platform::InOutError(QStringLiteral("Pracovný priečinok archívu sa nepodarilo vytvoriť: ")
                                        + pracovny.errorString());
-        if (const int err = platform::setSharedFolderMode(pracovny.path()))
-            throw platform::InOutError(QStringLiteral("Pracovný priečinok archívu sa nepodarilo vytvoriť: ")
-                                       + platform::systemErrorText(err));
         // Databases as consistent snapshots; a file that is no database is
         // kept byte for byte, as it is.
         db::copyFolderWithSnapshots(dbConnectionPath, pracovny.path(), [this](const QString& relativna) {
@@ -336,28 +454,44 @@ void CThreadWorkingUpdate::beh()
     // What the run needs, checked before anything is touched: a result is
     // written only for an installation that was really upgraded.
     const QString installIni = platform::programPath(QStringLiteral("InstallPath.ini"));
-    if (!QFileInfo(installIni).isFile())
+    if (!jeSubor(installIni))
         throw NepripravenaInstalacia(QStringLiteral("Súbor %1 neexistuje. Vytvorte ho %2.")
                                          .arg(QDir::toNativeSeparators(installIni), kPripravit));
-    exehezVezetoUt = getInstallPath();
-    if (exehezVezetoUt.isEmpty())
+    const QString instalacia = getInstallPath();
+    if (instalacia.isEmpty())
         throw NepripravenaInstalacia(
             QStringLiteral("Súbor %1 neuvádza inštalačný priečinok ([Path] Value). Doplňte ho %2.")
                 .arg(QDir::toNativeSeparators(installIni), kPripravit));
-    if (!QFileInfo(exehezVezetoUt).isDir())
+    // The administrator's folder, taken at its real path once: a link there
+    // (a moved folder, a versioned one) leads the whole run, and nothing
+    // below has to follow one.
+    const QFileInfo instalaciaInfo(instalacia);
+    exehezVezetoUt = instalaciaInfo.isDir() ? instalaciaInfo.canonicalFilePath() : QString();
+    if (exehezVezetoUt.isEmpty())
         throw NepripravenaInstalacia(
             QStringLiteral("Inštalačný priečinok %1 neexistuje. Opravte riadok Value= v súbore %2 na priečinok "
                            "programu Marlit2014.")
-                .arg(QDir::toNativeSeparators(exehezVezetoUt), QDir::toNativeSeparators(installIni)));
+                .arg(QDir::toNativeSeparators(instalacia), QDir::toNativeSeparators(installIni)));
+    platform::addAdministratorsFolder(instalacia);
 
     // Whatever reads the result after this run reads this run's own: an
-    // earlier run's is gone before anything is done.
+    // earlier run's is gone before anything is done. Its folder is the
+    // installation's, not the tool's to make.
     const QString vysledok = QDir(exehezVezetoUt).filePath(QStringLiteral("tempDir/UpdateDB/InstallPath.ini"));
-    // Never written through a link or a second name, not even at the end of
-    // a run that did all the rest: refused before anything is done.
-    if (const int err = platform::unsafeToWrite(vysledok); err != 0 && err != EISDIR)
-        throw platform::InOutError(platform::cannotWriteText(vysledok, err), platform::cannotWriteCode(err));
-    if (QFileInfo::exists(vysledok)) {
+    const QString priecinokVysledku = QFileInfo(vysledok).absolutePath();
+    {
+        struct stat st {};
+        if (platform::statPath(priecinokVysledku, st) == ENOENT)
+            throw NepripravenaInstalacia(QStringLiteral("Priečinok %1 neexistuje, výsledok aktualizácie sa nedá zapísať. "
+                                                        "Vytvorte ho a spustite aktualizáciu znova.")
+                                             .arg(QDir::toNativeSeparators(priecinokVysledku)));
+    }
+    // Never written through a link or a second name, nor left for the end
+    // of a run that did all the rest: refused before anything is done. A
+    // folder in its place is named below.
+    if (platform::unsafeToWrite(vysledok) != EISDIR)
+        overitZapis(vysledok, Zapis::Cely);
+    if (struct stat st {}; platform::statPath(vysledok, st) == 0) {
         try {
             ini::IniFile(vysledok).eraseSection(QStringLiteral("InstallResult"));
         } catch (const std::exception&) {
@@ -368,23 +502,33 @@ void CThreadWorkingUpdate::beh()
         }
     }
 
-    QFile::remove(logFile("11"));
-    QFile::remove(logFile("1lofFile"));
-    Synchronize([this] { cleerCheckListBoxDB(); });
-
     koren_ = databazovyKoren(exehezVezetoUt);
     const QString& root = koren_;
-    if (!QFileInfo(root).isDir())
-        throw platform::PlainException(QStringLiteral("Priečinok databáz %1 neexistuje").arg(root));
+    {
+        struct stat st {};
+        const int err = platform::statPath(root, st);
+        if (err != 0 && err != ENOENT && err != ENOTDIR)
+            odmietnut(platform::refusedPath(root), err);
+        if (err != 0 || !S_ISDIR(st.st_mode))
+            throw platform::PlainException(QStringLiteral("Priečinok databáz %1 neexistuje").arg(root));
+    }
     const QString skript = platform::programPath(QStringLiteral("SQL/sql1.sql"));
-    if (!QFileInfo(skript).isFile())
+    if (!jeSubor(skript))
         throw platform::PlainException(QStringLiteral("Skript %1 neexistuje").arg(skript));
     skript_ = platform::readTextFile(skript);
 
     organizacie.clear();
     for (const TOrganizacia& o : organizacie::zoznamOrganizacii(root))
-        if (QFileInfo(organizacie::masterFile(root, o.ico)).isFile())
+        if (jeSubor(organizacie::masterFile(root, o.ico)))
             organizacie << o;
+
+    // Everything the run will write, before the first archive: a run that
+    // could not finish changes nothing.
+    overitVsetkoNaZapis();
+
+    platform::removePath(logFile("11"));
+    platform::removePath(logFile("1lofFile"));
+    Synchronize([this] { cleerCheckListBoxDB(); });
 
     // Every organisation is archived before any database is touched.
     QStringList zlyhane;
@@ -455,18 +599,56 @@ void CThreadWorkingUpdate::beh()
 
     skontrolovatZastavenie();
     templatedb::ensureTemplateDatabases(root);
-    // The folder of the result is the installation's, not the tool's to make.
-    if (!QFileInfo(QFileInfo(vysledok).absolutePath()).isDir())
-        throw NepripravenaInstalacia(
-            QStringLiteral("Priečinok %1 neexistuje, výsledok aktualizácie sa nedá zapísať. Vytvorte ho a spustite "
-                           "aktualizáciu znova.")
-                .arg(QDir::toNativeSeparators(QFileInfo(vysledok).absolutePath())));
     ini::IniFile(vysledok).writeString(QStringLiteral("InstallResult"), QStringLiteral("Value"), QStringLiteral("True"));
 
     ukazatStatus(QStringLiteral("Ďakujeme za trpezlivosť "));
     ukazatStatus(kKoniec);
     zapisatRiadok(kKoniec, 8, ui::ProtocolView::WindowText, 0);
     ukoncitAplikaciu();
+}
+
+QStringList CThreadWorkingUpdate::rokyOrganizacie(const QString& master)
+{
+    QStringList roky;
+    try {
+        const db::Connection c(master, db::OpenMode::ReadOnly);
+        db::Query q(c, QStringLiteral("SELECT Rok FROM UctRok ORDER BY Rok"));
+        while (q.next())
+            roky << q.asString(0);
+    } catch (const std::exception&) {
+        // A master that cannot be read is named when it is opened for work.
+    }
+    return roky;
+}
+
+void CThreadWorkingUpdate::overitVsetkoNaZapis()
+{
+    // The logs beside the tool (its result was checked first).
+    for (const char* log : kLogyNanovo)
+        overitZapis(logFile(log), Zapis::Nanovo);
+    overitZapis(logFile("Error.txt"), Zapis::Pripisanie);
+    // The templates it makes or makes again, each in a folder of its own
+    // name, and the lock files beside the organisations' folders.
+    QStringList sablony = templatedb::yearTemplateNames();
+    sablony << ::CGlobalVar::instance().getMasterDefaultDbFolderName();
+    for (const QString& sablona : std::as_const(sablony))
+        overitZapis(koren_ + QLatin1Char('/') + sablona, Zapis::Priecinok);
+    overitZapis(koren_, Zapis::Priecinok);
+    if (organizacie.isEmpty())
+        return;
+    // The archives, and the working folder of each beside them.
+    overitZapis(QDir(exehezVezetoUt).filePath(QStringLiteral("ZalohaPriInstall")), Zapis::Priecinok);
+    overitZapis(exehezVezetoUt, Zapis::Priecinok);
+    for (const TOrganizacia& o : std::as_const(organizacie)) {
+        const QString master = organizacie::masterFile(koren_, o.ico);
+        QStringList databazy{master};
+        for (const QString& rok : rokyOrganizacie(master))
+            if (const QString subor = yearFile(koren_, o.ico, rok); jeSubor(subor))
+                databazy << subor;
+        for (const QString& subor : std::as_const(databazy))
+            for (const char* pripona : {"", "-wal", "-shm", "-journal"})
+                overitZapis(subor + QLatin1String(pripona), Zapis::VMieste);
+    }
 }
 
 bool CThreadWorkingUpdate::zabratOrganizaciu(const TOrganizacia& organizacia, platform::SharedFileLock& sama)
@@ -496,12 +678,12 @@ void CThreadWorkingUpdate::aktualizovatOrganizaciu(const TOrganizacia& organizac
 
     for (int i = 1; i <= n; ++i) {
         felulirandoAdatbazisUt = yearFile(koren_, organizacia.ico, roky.at(i - 1));
-        ohlasitStatus(QStringLiteral("Reindexácia databázu-%1\\WivoDB%2 %3/%4")
+        ohlasitStatus(QStringLiteral("Reindexácia databázu-%1/WivoDB%2 %3/%4")
                           .arg(organizacia.nazov, roky.at(i - 1))
                           .arg(i)
                           .arg(n));
         // A year without its database is passed over.
-        if (!QFileInfo(felulirandoAdatbazisUt).isFile())
+        if (!jeSubor(felulirandoAdatbazisUt))
             continue;
         pripojit(*reindex_, felulirandoAdatbazisUt);
         reindex_->setDisconnect();
@@ -510,7 +692,7 @@ void CThreadWorkingUpdate::aktualizovatOrganizaciu(const TOrganizacia& organizac
 
     for (int i = 1; i <= n; ++i) {
         felulirandoAdatbazisUt = yearFile(koren_, organizacia.ico, roky.at(i - 1));
-        if (!QFileInfo(felulirandoAdatbazisUt).isFile())
+        if (!jeSubor(felulirandoAdatbazisUt))
             continue;
         aktualizovatDatabazu(organizacia, roky.at(i - 1), i, n);
         skontrolovatZastavenie();
@@ -523,12 +705,11 @@ void CThreadWorkingUpdate::aktualizovatOrganizaciu(const TOrganizacia& organizac
 
 void CThreadWorkingUpdate::aktualizovatDatabazu(const TOrganizacia& organizacia, const QString& rok, int i, int n)
 {
-    const QString nazov = organizacia.nazov + QStringLiteral("\\WivoDB") + rok;
+    const QString nazov = organizacia.nazov + QStringLiteral("/WivoDB") + rok;
     const QString poradie = QStringLiteral(" %1/%2").arg(i).arg(n);
 
-    const QString popis = organizacia.nazov + QStringLiteral("/WivoDB") + rok;
-    ukazatPopis(popis);
-    zapisatRiadok(QStringLiteral("=") + popis, 8, ui::ProtocolView::WindowText, 6);
+    ukazatPopis(nazov);
+    zapisatRiadok(QStringLiteral("=") + nazov, 8, ui::ProtocolView::WindowText, 6);
 
     krok = 1;
     ohlasitStatus(QStringLiteral("Pripojenie ku databázu-") + nazov + poradie);

@@ -116,6 +116,14 @@ private:
     // of the program or another program works in it. A lock file made here
     // is for the master's owner and group. Throws platform::LockFileError
     // when the file cannot be used.
+    // Refuses, naming it, the first file or folder the run will write that
+    // this user may not write (077) or that the run does not write through
+    // (a link, a second name: 078): its logs, the archives and their working
+    // folder, every master and year database it upgrades with its folder,
+    // the templates and the lock files. Its result was checked first.
+    void overitVsetkoNaZapis();
+    // The years a master lists, read only; none when it cannot be read.
+    static QStringList rokyOrganizacie(const QString& master);
     bool zabratOrganizaciu(const TOrganizacia& organizacia, platform::SharedFileLock& sama);
     void aktualizovatOrganizaciu(const TOrganizacia& organizacia);
     void aktualizovatDatabazu(const TOrganizacia& organizacia, const QString& rok, int i, int n);

@@ -1,9 +1,11 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "FileModes.h"
 #include "MasterSchemaU.h"
 #include "PlatformErrors.h"
 #include "PoskodenaDatabaza.h"
 #include "QuandelDataModules.h"
+#include "SafePath.h"
 #include "TempProgramFolder.h"
 #include "YearDbFixture.h"
 
@@ -15,6 +17,8 @@
 
 #include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 using testsupport::ProgramFolderTest;
 
@@ -149,6 +153,7 @@ TEST_F(UpdateDataModules, ADamagedFileIsRefusedUnchanged)
         EXPECT_FALSE(module->isConnected());
         EXPECT_TRUE(module->dovodOdmietnutia().contains(damaged)) << module->dovodOdmietnutia().toStdString();
         EXPECT_TRUE(module->dovodOdmietnutia().contains("poškodený")) << module->dovodOdmietnutia().toStdString();
+        EXPECT_TRUE(module->kodOdmietnutia().isEmpty()); // no right or link to mend
 
         ASSERT_TRUE(module->setConnectToDefDB(good));
         EXPECT_TRUE(module->dovodOdmietnutia().isEmpty());
@@ -156,6 +161,86 @@ TEST_F(UpdateDataModules, ADamagedFileIsRefusedUnchanged)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), bytes);
     EXPECT_FALSE(QFileInfo::exists(damaged + "-wal"));
+}
+
+// A link where any member could have put it (in a folder the group may
+// write), on the way to the database or at its name, and a second name of
+// it: the engine never reaches the file, and the module names what it met
+// with the error box's code for a link (078), so that the run's error box
+// tells what to remove.
+TEST_F(UpdateDataModules, ALinkOnTheWayIsNamedWithItsCode)
+{
+    const QString real = folder.filePath("real/WivoDB2024/WivoDB2024.add");
+    ASSERT_TRUE(createMasterDatabase(real));
+    const QString shared = folder.filePath("zdielany");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_TRUE(testsupport::setMode(shared, 02770));
+    const struct {
+        const char* what;
+        QString link;   // made pointing at target
+        QString target;
+        bool hard;
+        QString file;   // what the module is given
+    } cases[] = {
+        {"a link to the year's folder", shared + "/WivoDB2024", QFileInfo(real).absolutePath(), false,
+         shared + "/WivoDB2024/WivoDB2024.add"},
+        {"a link at the file", shared + "/odkaz.add", real, false, shared + "/odkaz.add"},
+        {"a second name of the file", shared + "/druhe.add", real, true, shared + "/druhe.add"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.hard)
+            ASSERT_EQ(::link(QFile::encodeName(c.target).constData(), QFile::encodeName(c.link).constData()), 0);
+        else
+            ASSERT_TRUE(QFile::link(c.target, c.link));
+        for (const auto& make : kModules) {
+            const auto module = make();
+            EXPECT_FALSE(module->setConnectToDefDB(c.file));
+            EXPECT_FALSE(module->isConnected());
+            EXPECT_TRUE(module->dovodOdmietnutia().contains(c.link)) << module->dovodOdmietnutia().toStdString();
+            EXPECT_EQ(module->kodOdmietnutia(), QStringLiteral("078"));
+        }
+        ASSERT_TRUE(QFile::remove(c.link));
+    }
+}
+
+// The same link met by the engine and gone again before the reason is
+// told (another member swapping a name to and fro): named as it was met,
+// with its code, never a generic failure.
+TEST_F(UpdateDataModules, ALinkGoneAgainIsNamedAsItWasMet)
+{
+    const QString shared = folder.filePath("zdielany");
+    const QString year = shared + "/WivoDB2024";
+    const QString file = year + "/WivoDB2024.add";
+    ASSERT_TRUE(createMasterDatabase(file));
+    ASSERT_TRUE(testsupport::setMode(shared, 02770));
+    const QString away = folder.filePath("inde");
+    for (const auto& make : kModules) {
+        const auto module = make();
+        // The year's folder swapped for a link at the first look, put back
+        // at the next.
+        bool swapped = false;
+        platform::testing::setPathHook([&](const char* stage, const QString& path) {
+            if (qstrcmp(stage, "walk") != 0 || path != year)
+                return;
+            if (QFileInfo(year).isSymLink()) {
+                QFile::remove(year);
+                QDir().rename(away, year);
+            } else if (!swapped) {
+                swapped = true;
+                QDir().rename(year, away);
+                QFile::link(away, year);
+            }
+        });
+        const bool connected = module->setConnectToDefDB(file);
+        platform::testing::setPathHook({});
+        EXPECT_FALSE(connected);
+        EXPECT_TRUE(swapped);
+        EXPECT_FALSE(QFileInfo(year).isSymLink());
+        EXPECT_TRUE(module->dovodOdmietnutia().contains(year + " je odkaz"))
+            << module->dovodOdmietnutia().toStdString();
+        EXPECT_EQ(module->kodOdmietnutia(), QStringLiteral("078"));
+    }
 }
 
 TEST(UpdateDataModulesYear, AYearDatabaseIsReindexedTableByTable)

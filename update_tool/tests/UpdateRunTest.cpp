@@ -21,6 +21,9 @@
 #include "YearSchemaU.h"
 #include "ZipArchive.h"
 #include "FileModes.h"
+#include "OsUser.h"
+#include "ProgramInfo.h"
+#include "WaitLimit.h"
 #include "ShownTexts.h"
 
 #include <QCheckBox>
@@ -30,16 +33,21 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QCryptographicHash>
+#include <QProcess>
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <ostream>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,6 +168,15 @@ protected:
     {
         return QDir(install.filePath(QStringLiteral("ZalohaPriInstall")))
             .entryList({QStringLiteral("*.zip")}, QDir::Files, QDir::Name);
+    }
+    QString organizacieMaster(const QString& ico) const
+    {
+        return koren() + QStringLiteral("/%1/Master/Master.add").arg(ico);
+    }
+    // No archive's working folder is left in the installation.
+    bool bezPracovnehoPriecinka() const
+    {
+        return QDir(install.path()).entryList({QStringLiteral("Database2*")}, QDir::AllEntries | QDir::Hidden).isEmpty();
     }
     QString verzia(const QString& ico, int r) const
     {
@@ -358,32 +375,33 @@ TEST_F(UpdateRun, ArchivesUpgradesAndReportsEveryOrganisation)
                       QStringLiteral("SELECT version FROM tbVerzia"))
                   .toString(),
               kStaraVerzia);
-    EXPECT_TRUE(QDir(install.path()).entryList({QStringLiteral("Database2*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(bezPracovnehoPriecinka());
 
     // The templates of the installation, made by the program's code.
     for (const char* sablona : {"Default/Default.add", "MasterDefault/MasterDefault.add"})
         EXPECT_TRUE(QFileInfo(koren() + QLatin1Char('/') + QLatin1String(sablona)).isFile()) << sablona;
 
     // The logs: each year database's path before it is connected, and every
-    // numbered status; the year without its database counts in "n" and is
+    // numbered status the window showed, the organisation and its year
+    // joined by "/"; the year without its database counts in "n" and is
     // reindexed by nobody.
     EXPECT_EQ(riadkySuboru(folder.filePath(QStringLiteral("11"))),
               QStringList({alfa2023, alfa2024, rok(kBeta, 2024)}));
     EXPECT_EQ(riadkySuboru(folder.filePath(QStringLiteral("1lofFile"))),
               QStringList({
-                  QStringLiteral("Reindexácia databázu-Alfa\\WivoDB2023 1/2"),
-                  QStringLiteral("Reindexácia databázu-Alfa\\WivoDB2024 2/2"),
-                  QStringLiteral("Pripojenie ku databázu-Alfa\\WivoDB2023 1/2"),
-                  QStringLiteral("Prebieha aktualizácia-Alfa\\WivoDB2023 1/2"),
-                  QStringLiteral("Odpojenie - Alfa\\WivoDB2023 1/2"),
-                  QStringLiteral("Pripojenie ku databázu-Alfa\\WivoDB2024 2/2"),
-                  QStringLiteral("Prebieha aktualizácia-Alfa\\WivoDB2024 2/2"),
-                  QStringLiteral("Odpojenie - Alfa\\WivoDB2024 2/2"),
-                  QStringLiteral("Reindexácia databázu-Beta\\WivoDB2024 1/2"),
-                  QStringLiteral("Reindexácia databázu-Beta\\WivoDB2025 2/2"),
-                  QStringLiteral("Pripojenie ku databázu-Beta\\WivoDB2024 1/2"),
-                  QStringLiteral("Prebieha aktualizácia-Beta\\WivoDB2024 1/2"),
-                  QStringLiteral("Odpojenie - Beta\\WivoDB2024 1/2"),
+                  QStringLiteral("Reindexácia databázu-Alfa/WivoDB2023 1/2"),
+                  QStringLiteral("Reindexácia databázu-Alfa/WivoDB2024 2/2"),
+                  QStringLiteral("Pripojenie ku databázu-Alfa/WivoDB2023 1/2"),
+                  QStringLiteral("Prebieha aktualizácia-Alfa/WivoDB2023 1/2"),
+                  QStringLiteral("Odpojenie - Alfa/WivoDB2023 1/2"),
+                  QStringLiteral("Pripojenie ku databázu-Alfa/WivoDB2024 2/2"),
+                  QStringLiteral("Prebieha aktualizácia-Alfa/WivoDB2024 2/2"),
+                  QStringLiteral("Odpojenie - Alfa/WivoDB2024 2/2"),
+                  QStringLiteral("Reindexácia databázu-Beta/WivoDB2024 1/2"),
+                  QStringLiteral("Reindexácia databázu-Beta/WivoDB2025 2/2"),
+                  QStringLiteral("Pripojenie ku databázu-Beta/WivoDB2024 1/2"),
+                  QStringLiteral("Prebieha aktualizácia-Beta/WivoDB2024 1/2"),
+                  QStringLiteral("Odpojenie - Beta/WivoDB2024 1/2"),
               }));
 
     // The window: both organisations done, the three marks ticked in turn.
@@ -626,7 +644,7 @@ const Zlyhanie kZlyhania[] = {
      [](const auto&, const QString& install, const QString&) {
          QDir(install + QStringLiteral("/tempDir/UpdateDB")).removeRecursively();
      },
-     "10", true, 2, nullptr, "/tempDir/UpdateDB neexistuje, výsledok aktualizácie sa nedá zapísať. Vytvorte ho"},
+     "0", false, 0, nullptr, "/tempDir/UpdateDB neexistuje, výsledok aktualizácie sa nedá zapísať. Vytvorte ho"},
     {"VysledokSaNedaOdstranit",
      [](const auto&, const QString& install, const QString&) {
          // A folder where the earlier result stood: it cannot be rewritten.
@@ -816,6 +834,332 @@ TEST_F(UpdateRun, NothingGoesThroughALinkOrASecondName)
         if (p.bezSkriptu)
             folder.writeFile(QStringLiteral("SQL/sql1.sql"), dodanySkript());
         ASSERT_TRUE(QFile::remove(p.cesta));
+    }
+}
+
+// ---- links to the installation, and what the run cannot write -----------------
+
+// MARLIT_HOME for one case; the test's own program folder is put back.
+class ProgramHome {
+public:
+    ProgramHome(const QString& home, const QString& back) : back_(back)
+    {
+        qputenv("MARLIT_HOME", QFile::encodeName(home));
+    }
+    ~ProgramHome() { qputenv("MARLIT_HOME", QFile::encodeName(back_)); }
+    ProgramHome(const ProgramHome&) = delete;
+    ProgramHome& operator=(const ProgramHome&) = delete;
+
+private:
+    QString back_;
+};
+
+// Every file below folder with a hash of its bytes, a line each: what a
+// refused run leaves as it was. The shared-memory index and an empty WAL
+// that reading a database in WAL mode makes beside it change nothing of it.
+std::string obsah(const QString& folder)
+{
+    QStringList subory;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(QStringLiteral("-shm"))
+            || (path.endsWith(QStringLiteral("-wal")) && it.fileInfo().size() == 0))
+            continue;
+        QFile f(path);
+        subory << QDir(folder).relativeFilePath(path) + QLatin1Char(' ')
+                      + QString::fromLatin1(QCryptographicHash::hash(f.open(QIODevice::ReadOnly) ? f.readAll() : "?",
+                                                                     QCryptographicHash::Sha1)
+                                                .toHex());
+    }
+    subory.sort();
+    return subory.join(QLatin1Char('\n')).toStdString();
+}
+
+// The installation moved and reached through a symbolic link, as a folder
+// moved to another disk or a versioned one is: named so in InstallPath.ini,
+// and the tool's own folder (the installation itself, as the README lays it
+// out) reached through it. The links lie in a folder the group may write:
+// the administrator's folders are taken at their real path once, whatever
+// leads to them. The run upgrades every organisation and writes its result.
+TEST_F(UpdateRun, AnInstallationReachedThroughALinkIsUpgraded)
+{
+    QTemporaryDir odkazy;
+    ASSERT_TRUE(testsupport::setMode(odkazy.path(), 02770));
+    const QString ucto = odkazy.filePath(QStringLiteral("ucto"));
+    ASSERT_TRUE(QFile::link(install.path(), ucto));
+    const QByteArray cesta = "[Path]\r\nValue=" + QFile::encodeName(ucto) + "/\r\n";
+    folder.writeFile(QStringLiteral("InstallPath.ini"), cesta);
+    zapisat(install.filePath(QStringLiteral("InstallPath.ini")), cesta);
+    zapisat(install.filePath(QStringLiteral("SQL/sql1.sql")), dodanySkript());
+    const struct {
+        const char* nazov;
+        QString nastroj; // MARLIT_HOME
+        QString logy;    // where the tool's logs land
+    } pripady[] = {
+        {"InstallPath.ini names a link to the installation", folder.path(), folder.path()},
+        {"the tool's folder, the installation itself, through the link", ucto, install.path()},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        messages.service().clearShown();
+        QDir(install.filePath(QStringLiteral("ZalohaPriInstall"))).removeRecursively();
+        zapisat(vysledok(), "[InstallResult]\r\nValue=False\r\n");
+        for (const auto& [ico, r] : {std::pair{kAlfa, 2023}, std::pair{kAlfa, 2024}, std::pair{kBeta, 2024}})
+            db::Connection(rok(ico, r)).execute({QStringLiteral("UPDATE tbVerzia SET version = ?"), {kStaraVerzia}});
+
+        const Okno okno = [&] {
+            const ProgramHome home(p.nastroj, folder.path());
+            const testsupport::CurrentFolder cwd(p.nastroj);
+            return spustit();
+        }();
+
+        EXPECT_TRUE(chybovePolia().isEmpty()) << chybovePolia().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(okno.koniec);
+        EXPECT_EQ(vysledokBehu(), QStringLiteral("True"));
+        for (const auto& [ico, r] : {std::pair{kAlfa, 2023}, std::pair{kAlfa, 2024}, std::pair{kBeta, 2024}})
+            EXPECT_EQ(verzia(ico, r), QStringLiteral("1.1.2.3")) << ico.toStdString() << ' ' << r;
+        EXPECT_EQ(archivy().size(), 2);
+        EXPECT_TRUE(bezPracovnehoPriecinka());
+        // Worked at the real path.
+        EXPECT_EQ(riadkySuboru(QDir(p.logy).filePath(QStringLiteral("11"))).value(0), rok(kAlfa, 2023));
+        EXPECT_TRUE(QFileInfo(ucto).isSymLink());
+    }
+}
+
+// Database/ moved to another disk and a link left in its place. In an
+// installation folder that only its owner may write, the link was its
+// owner's or root's: the run goes through it. In one the group may write,
+// any member could have put it there: the run refuses it by name (078)
+// before anything is archived or changed, and leaves no result.
+TEST_F(UpdateRun, ADatabaseFolderThatIsALinkIsFollowedOnlyWhereNoMemberCouldHavePutIt)
+{
+    QTemporaryDir inyDisk;
+    const QString databaza = install.filePath(QStringLiteral("Database"));
+    const QString presunuta = inyDisk.filePath(QStringLiteral("Database"));
+    ASSERT_TRUE(QDir().rename(databaza, presunuta));
+    ASSERT_TRUE(QFile::link(presunuta, databaza));
+    const struct {
+        const char* nazov;
+        mode_t instalacia;
+        bool odmietnuta;
+    } pripady[] = {
+        {"an installation folder the group may write", 02770, true},
+        {"an installation folder only its owner may write", 0700, false},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        messages.service().clearShown();
+        ASSERT_TRUE(testsupport::setMode(install.path(), p.instalacia));
+        zapisat(vysledok(), kPredoslyVysledok);
+        const std::string pred = obsah(presunuta);
+
+        const Okno okno = spustit();
+
+        const QStringList polia = chybovePolia();
+        if (p.odmietnuta) {
+            ASSERT_EQ(polia.size(), 1);
+            EXPECT_TRUE(polia.first().startsWith(QStringLiteral("Chyba: %1 je odkaz na iné miesto.").arg(databaza)))
+                << polia.first().toStdString();
+            EXPECT_TRUE(polia.first().endsWith(QStringLiteral("Kód riešenia:078"))) << polia.first().toStdString();
+            EXPECT_FALSE(okno.koniec);
+            EXPECT_EQ(vysledokBehu(), QString());
+            EXPECT_TRUE(archivy().isEmpty());
+            EXPECT_EQ(obsah(presunuta), pred);
+        } else {
+            EXPECT_TRUE(polia.isEmpty()) << polia.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(okno.koniec);
+            EXPECT_EQ(vysledokBehu(), QStringLiteral("True"));
+            EXPECT_EQ(archivy().size(), 2);
+            EXPECT_EQ(verzia(kAlfa, 2024), QStringLiteral("1.1.2.3"));
+            EXPECT_EQ(verzia(kBeta, 2024), QStringLiteral("1.1.2.3"));
+        }
+        EXPECT_TRUE(QFileInfo(databaza).isSymLink());
+    }
+}
+
+// A year database the run could not write, found before the first archive
+// however the run reaches it: a file without a write bit (read-only for
+// root too), a link in place of the file and a second name of it, each in a
+// folder the group may write. Refused by name with its code, an earlier
+// result removed; nothing archived, no database changed.
+TEST_F(UpdateRun, AYearDatabaseTheRunCannotWriteIsRefusedBeforeAnythingIsDone)
+{
+    QTemporaryDir vonku;
+    const QString beta = rok(kBeta, 2024);
+    const QString inde = vonku.filePath(QStringLiteral("WivoDB2024.add"));
+    ASSERT_TRUE(testsupport::setMode(QFileInfo(beta).absolutePath(), 02770));
+    const struct {
+        const char* nazov;
+        std::function<void()> pokazit;
+        std::function<void()> opravit;
+        const char* kod;
+    } pripady[] = {
+        {"a year database without a write bit", [&] { testsupport::setMode(beta, 0444); },
+         [&] { testsupport::setMode(beta, 0660); }, "077"},
+        {"a link in place of a year database",
+         [&] {
+             QFile::rename(beta, inde);
+             QFile::link(inde, beta);
+         },
+         [&] {
+             QFile::remove(beta);
+             QFile::rename(inde, beta);
+         },
+         "078"},
+        {"a second name of a year database",
+         [&] { ::link(QFile::encodeName(beta).constData(), QFile::encodeName(inde).constData()); },
+         [&] { QFile::remove(inde); }, "078"},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        messages.service().clearShown();
+        zapisat(vysledok(), kPredoslyVysledok);
+        p.pokazit();
+        const std::string pred = obsah(install.path() + QStringLiteral("/Database"));
+
+        const Okno okno = spustit();
+
+        const QStringList polia = chybovePolia();
+        ASSERT_EQ(polia.size(), 1);
+        EXPECT_TRUE(polia.first().contains(beta)) << polia.first().toStdString();
+        EXPECT_TRUE(polia.first().endsWith(QStringLiteral("Kód riešenia:") + QLatin1String(p.kod)))
+            << polia.first().toStdString();
+        EXPECT_FALSE(polia.first().contains(QStringLiteral("DoHandleException"))) << polia.first().toStdString();
+        EXPECT_FALSE(okno.koniec);
+        EXPECT_EQ(vysledokBehu(), QString());
+        EXPECT_TRUE(archivy().isEmpty());
+        EXPECT_EQ(obsah(install.path() + QStringLiteral("/Database")), pred);
+        EXPECT_TRUE(bezPracovnehoPriecinka());
+        p.opravit();
+    }
+}
+
+// ---- a member's run ---------------------------------------------------------------
+
+const QByteArray kBehClena = "UPDATE_CLEN: hotovo";
+
+// A member's run of the tool, started by UpdateRun.AMembersRun… as this
+// test program under the member's user ID: the tool's folder is MARLIT_HOME,
+// the installation the one its InstallPath.ini names. Prints each error box
+// and whether the run came to its end.
+TEST(UpdateRunClen, DISABLED_Beh)
+{
+    ui::ScriptedMessages messages;
+    quandel::CGlobalVar::instance().reset();
+    const testsupport::CurrentFolder cwd(platform::programFolder());
+    bool koniec = false;
+    {
+        TDMMaster master;
+        TDMDefault defaultDb;
+        TFUpdate form(master, defaultDb);
+        TDM_DefalultDBReindex reindex;
+        form.start(reindex);
+        form.pockatNaWorker();
+        koniec = form.CheckBox4->isChecked();
+    }
+    for (const QString& text : testsupport::shownTexts(messages, QStringLiteral("ErrorBox")))
+        std::printf("BOX: %s\n", text.toUtf8().constData());
+    std::printf("KONIEC: %d\n%s\n", koniec ? 1 : 0, kBehClena.constData());
+}
+
+// The office of the README: the tool's folder and the installation the
+// group's, root's InstallPath.ini read-only for it; the tool run by a
+// member. Whatever the member may not write (the result's folder as the
+// README's preparation lines leave it, a year database or its folder, a
+// folder it may not even enter, the tool's folder its logs go to, the
+// archives' folder) is refused by name
+// (077) before the first archive: nothing archived, no database changed.
+// Once the group may write them all, the member's run goes through. The
+// member is a second user ID in a child process (root only): root itself
+// may write everything, so only another user meets the rights.
+TEST_F(UpdateRun, AMembersRunRefusesWhatItMayNotWriteBeforeAnythingIsDone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a member's run needs root to switch to the member's user ID";
+    const gid_t skupina = testsupport::unusedGid();
+    const uid_t clen = testsupport::unusedUid();
+    QDir().mkpath(install.filePath(QStringLiteral("ZalohaPriInstall")));
+    ASSERT_TRUE(testsupport::shareWithGroup(folder.path(), skupina));
+    ASSERT_TRUE(testsupport::shareWithGroup(install.path(), skupina));
+    // Root's InstallPath.ini, read-only for the group.
+    ASSERT_TRUE(testsupport::setMode(folder.filePath(QStringLiteral("InstallPath.ini")), 0644));
+    QTemporaryDir domov;
+    ASSERT_EQ(::chown(QFile::encodeName(domov.path()).constData(), clen, skupina), 0);
+
+    const QString rokAlfa = QFileInfo(rok(kAlfa, 2023)).absolutePath();
+    const QString zalohy = install.filePath(QStringLiteral("ZalohaPriInstall"));
+    const QString priecinokVysledku = QFileInfo(vysledok()).absolutePath();
+    const struct {
+        const char* nazov;
+        QString cesta; // root's, with mode: what the box names
+        mode_t mode;
+        const char* co; // "súboru" or "priečinka"
+    } pripady[] = {
+        {"the result's folder as the README's preparation lines leave it", priecinokVysledku, 02755, "priečinka"},
+        {"a year database root's, read-only for the group", rok(kBeta, 2024), 0644, "súboru"},
+        {"a year's folder the group may not write", rokAlfa, 02750, "priečinka"},
+        // Neither taken for missing: the year would go without its upgrade,
+        // the organisation without its archive.
+        {"a year's folder the group may not enter", rokAlfa, 0700, "priečinka"},
+        {"a master's folder the group may not enter", QFileInfo(organizacieMaster(kBeta)).absolutePath(), 0700,
+         "priečinka"},
+        {"the tool's folder its logs go to", folder.path(), 02750, "priečinka"},
+        {"the archives' folder", zalohy, 02750, "priečinka"},
+        {"nothing: the group may write all the run writes", QString(), 0, nullptr},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        mode_t predtym = 0;
+        if (!p.cesta.isEmpty()) {
+            predtym = testsupport::modeOf(p.cesta);
+            ASSERT_TRUE(testsupport::setMode(p.cesta, p.mode));
+        }
+        const std::string pred = obsah(install.path() + QStringLiteral("/Database"));
+
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MARLIT_HOME"), folder.path());
+        env.insert(QStringLiteral("HOME"), domov.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), domov.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.setChildProcessModifier([clen, skupina] {
+            if (::setgroups(1, &skupina) != 0 || ::setgid(skupina) != 0 || ::setuid(clen) != 0)
+                ::_exit(125);
+            ::umask(022);
+        });
+        program.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--gtest_filter=UpdateRunClen.DISABLED_Beh"),
+                       QStringLiteral("--gtest_also_run_disabled_tests")});
+        ASSERT_TRUE(program.waitForFinished(testsupport::kWaitLimitMs));
+        const QString vystup = QString::fromUtf8(program.readAll());
+        ASSERT_TRUE(vystup.contains(QString::fromUtf8(kBehClena))) << vystup.toStdString();
+        QStringList polia;
+        for (const QString& riadok : vystup.split(QLatin1Char('\n')))
+            if (riadok.startsWith(QStringLiteral("BOX: ")))
+                polia << riadok.mid(5);
+
+        if (!p.co) {
+            EXPECT_TRUE(polia.isEmpty()) << vystup.toStdString();
+            EXPECT_TRUE(vystup.contains(QStringLiteral("KONIEC: 1"))) << vystup.toStdString();
+            EXPECT_EQ(vysledokBehu(), QStringLiteral("True"));
+            EXPECT_EQ(archivy().size(), 2);
+            EXPECT_EQ(verzia(kBeta, 2024), QStringLiteral("1.1.2.3"));
+            continue;
+        }
+        ASSERT_EQ(polia.size(), 1) << vystup.toStdString();
+        EXPECT_TRUE(polia.first().startsWith(QStringLiteral("Chyba: Nemáte právo zapisovať do %1 %2 (vlastník root).")
+                                                 .arg(QString::fromUtf8(p.co), p.cesta)))
+            << polia.first().toStdString();
+        EXPECT_TRUE(polia.first().endsWith(QStringLiteral("Kód riešenia:077"))) << polia.first().toStdString();
+        EXPECT_TRUE(vystup.contains(QStringLiteral("KONIEC: 0")));
+        EXPECT_TRUE(archivy().isEmpty());
+        EXPECT_EQ(obsah(install.path() + QStringLiteral("/Database")), pred);
+        EXPECT_TRUE(bezPracovnehoPriecinka());
+        EXPECT_FALSE(QFileInfo::exists(vysledok()));
+        ASSERT_TRUE(testsupport::setMode(p.cesta, predtym));
     }
 }
 
