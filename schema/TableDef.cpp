@@ -1,5 +1,4 @@
 #include "TableDef.h"
-#include "SafePath.h"
 
 #include "DbConnection.h"
 #include "DbQuery.h"
@@ -7,6 +6,7 @@
 #include "FileAccess.h"
 #include "FileOps.h"
 #include "PlatformErrors.h"
+#include "SafePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 QString ColumnDef::declaredType() const
@@ -168,8 +169,8 @@ bool publishDatabaseFile(const QString& tempPath, const QString& path)
     // Journals left beside the final name (of a file removed by hand, say)
     // would be applied to the file renamed there; with no file of that name
     // they belong to no live database.
-    const QFileInfo target(path);
-    if (!target.exists() && !target.isSymLink())
+    struct stat st {};
+    if (platform::statPath(path, st) == ENOENT)
         removeStrayJournals(path);
     const int err = platform::renameNoReplace(tempPath, path);
     if (err != 0) {
@@ -186,8 +187,7 @@ void replaceDatabaseFile(const QString& tempPath, const QString& path)
 {
     // A journal or WAL left beside the old file would be applied to the new one.
     removeStrayJournals(path);
-    if (::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0) {
-        const int err = errno;
+    if (const int err = platform::renamePath(tempPath, path, true); err != 0) {
         removeDatabaseFiles(tempPath);
         throwIoError(QStringLiteral("Cannot replace "), path, err);
     }

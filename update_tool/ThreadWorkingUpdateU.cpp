@@ -515,7 +515,8 @@ void CThreadWorkingUpdate::beh()
     const QString skript = platform::programPath(QStringLiteral("SQL/sql1.sql"));
     if (!jeSubor(skript))
         throw platform::PlainException(QStringLiteral("Skript %1 neexistuje").arg(skript));
-    skript_ = platform::readTextFile(skript);
+    // Only a script no other user could have changed is run.
+    skript_ = platform::decodeText(platform::readScript(skript));
 
     organizacie.clear();
     for (const TOrganizacia& o : organizacie::zoznamOrganizacii(root))

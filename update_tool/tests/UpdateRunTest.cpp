@@ -138,6 +138,9 @@ protected:
         folder.writeFile(QStringLiteral("InstallPath.ini"),
                          "[Path]\r\nValue=" + install.path().toUtf8() + "\r\n");
         folder.writeFile(QStringLiteral("SQL/sql1.sql"), dodanySkript());
+        // Shipped as the programs' own: no other user may change the script.
+        ASSERT_TRUE(testsupport::setMode(folder.filePath(QStringLiteral("SQL")), 0755));
+        ASSERT_TRUE(testsupport::setMode(folder.filePath(QStringLiteral("SQL/sql1.sql")), 0644));
         zapisat(install.filePath(QStringLiteral("Database/DBVer.ini")), "[Version]\r\nAktCis=1123\r\n");
         QDir().mkpath(install.filePath(QStringLiteral("tempDir/UpdateDB")));
 
@@ -580,6 +583,8 @@ struct Zlyhanie {
     // The tool never learnt where the installation is: its result file is
     // not the tool's to touch.
     bool instalaciaNeznama = false;
+    // The code of that refusal, when it is no folder to make ready.
+    const char* kod = "075";
 };
 
 void PrintTo(const Zlyhanie& z, std::ostream* os)
@@ -621,6 +626,14 @@ const Zlyhanie kZlyhania[] = {
                         "UPDATE tbVerzia SET version = 'zle';\nUPDATE tbNeexistuje SET x = 1;\n");
      },
      "2", false, 2},
+    // One another member could have changed: not run at all.
+    {"SkriptMozeMenitSkupina",
+     [](const auto& tool, const QString&, const QString&) {
+         tool.writeFile(QStringLiteral("SQL/sql1.sql"), "UPDATE tbVerzia SET version = 'podstrcene';\n");
+         if (!testsupport::setMode(tool.filePath(QStringLiteral("SQL/sql1.sql")), 0664))
+             throw std::runtime_error("the script's mode cannot be set");
+     },
+     "0", false, 0, nullptr, "môže meniť skupina", false, "080"},
     {"SkriptKonciTransakciu",
      [](const auto& tool, const QString&, const QString&) { tool.writeFile(QStringLiteral("SQL/sql1.sql"), "COMMIT;\n"); },
      "2", false, 2},
@@ -691,7 +704,8 @@ TEST_P(UpdateRunFailure, EndsThroughTheErrorPathWithoutResult)
     // The location belongs to unexpected failures; a refusal is its sentence.
     if (z.pripravit) {
         EXPECT_TRUE(polia.first().contains(QString::fromUtf8(z.pripravit))) << polia.first().toStdString();
-        EXPECT_TRUE(polia.first().endsWith(QStringLiteral("Kód riešenia:075"))) << polia.first().toStdString();
+        EXPECT_TRUE(polia.first().endsWith(QStringLiteral("Kód riešenia:") + QLatin1String(z.kod)))
+            << polia.first().toStdString();
         EXPECT_FALSE(polia.first().contains(QStringLiteral("DoHandleException"))) << polia.first().toStdString();
     } else {
         EXPECT_TRUE(polia.first().contains(QStringLiteral(" - ThreadIamWorking.DoHandleException>> ")));
@@ -1082,6 +1096,9 @@ TEST_F(UpdateRun, AMembersRunRefusesWhatItMayNotWriteBeforeAnythingIsDone)
     QDir().mkpath(install.filePath(QStringLiteral("ZalohaPriInstall")));
     ASSERT_TRUE(testsupport::shareWithGroup(folder.path(), skupina));
     ASSERT_TRUE(testsupport::shareWithGroup(install.path(), skupina));
+    // What ships with the programs stays root's, read-only for the group.
+    ASSERT_TRUE(testsupport::setMode(folder.filePath(QStringLiteral("SQL")), 02750));
+    ASSERT_TRUE(testsupport::setMode(folder.filePath(QStringLiteral("SQL/sql1.sql")), 0640));
     // Root's InstallPath.ini, read-only for the group.
     ASSERT_TRUE(testsupport::setMode(folder.filePath(QStringLiteral("InstallPath.ini")), 0644));
     QTemporaryDir domov;
@@ -1239,9 +1256,9 @@ TEST_F(UpdateRunFileAccess, NothingTheRunMakesOrWritesIsForOthers)
         EXPECT_EQ(QFileInfo(made).permissions() & (QFile::ReadGroup | QFile::WriteGroup),
                   QFile::ReadGroup | QFile::WriteGroup)
             << made.toStdString();
-    // The catalogue files the fixture copies keep the shipped mode: they hold
-    // no books.
-    EXPECT_EQ(forOthers(folder.path(), {QStringLiteral("CSV")}), QStringList());
+    // The catalogue and the script the fixture ships keep the shipped mode:
+    // they hold no books.
+    EXPECT_EQ(forOthers(folder.path(), {QStringLiteral("CSV"), QStringLiteral("SQL")}), QStringList());
 }
 
 } // namespace
