@@ -1586,6 +1586,56 @@ TEST_F(SvhSumyTest, TheTaxAccountsOfARangeOnRow133AreFollowedToTheirSides)
     }
 }
 
+// A tax account that the joint balance nets against another account, the
+// window followed to its end: the account lands on the row of its net
+// balance, netted, in each column, also where its side differs between
+// them, and total assets and liabilities agree.
+TEST_F(SvhSumyTest, ATaxAccountNamedByItsNetBalanceEndsNettedOnItsRowWhenFollowed)
+{
+    struct Koniec {
+        const char* box;
+        const char* suma;
+    };
+    struct Case {
+        const char* nazov;
+        QList<Ucet> ucty;
+        QList<Koniec> konce;
+    };
+    const Case cases[] = {
+        // 341 MD 300 net against the VAT owed.
+        {"341 against 343",
+         {{"341", "001", 900}, {"341", "002", 0, 600}, {"343", "001", 0, 600}, {"221", "000", 5000},
+          {"411", "000", 0, 4700}},
+         {{"Edit_063Netto2", "300.00"}, {"Edit_063Netto3", "300.00"}, {"Edit_133Bezne", "600.00"},
+          {"Edit_133Predch", "600.00"}}},
+        // 343 a credit of 200 at the opening, a debit of 500 at the end.
+        {"343 changing its side",
+         {{"343", "000", 100, 0, 3, 700, 0}, {"343", "001", 0, 300}, {"341", "001", 1000}, {"221", "000", 5000, 0, 3, 0, 700},
+          {"411", "000", 0, 5800}},
+         {{"Edit_063Netto2", "1500.00"}, {"Edit_063Netto3", "1000.00"}, {"Edit_133Bezne", "0.00"},
+          {"Edit_133Predch", "200.00"}}},
+    };
+    for (const Case& c : cases) {
+        year.exec(lat("DELETE FROM tbUctOsnova"));
+        year.exec(lat("DELETE FROM tbRozpocUcty"));
+        Kniha k(year);
+        k.ucty(c.ucty);
+        svh::Pokrytie p;
+        const Texty t = naplnitSKodmi(year, {}, p);
+        EXPECT_FALSE(svh::textPokrytia(p, t).isEmpty()) << c.nazov;
+        const int konce = nasledovat(
+            year, {}, 4,
+            [&c](const Texty& tPo) {
+                for (const Koniec& k : c.konce)
+                    EXPECT_EQ(tPo.value(lat(k.box)), lat(k.suma)) << c.nazov << " " << k.box;
+                EXPECT_EQ(tPo.value(lat("Edit_001Netto2")), tPo.value(lat("Edit_079Bezne"))) << c.nazov;
+                EXPECT_EQ(tPo.value(lat("Edit_001Netto3")), tPo.value(lat("Edit_079Predch"))) << c.nazov;
+            },
+            c.nazov);
+        EXPECT_GE(konce, 1) << c.nazov;
+    }
+}
+
 // A bank account whose balance is a credit at the opening and a debit at
 // the end of the year, left out by codes: every row the window offers, with
 // the code it offers, and whatever the next window says, ends in a right
