@@ -10,11 +10,12 @@
 // side grows linearly with the invoices.
 //
 //   ratio     first page time / bare time, five prints after the process's
-//             first (goal: at most 2)
+//             first, the sides taking turns going first (goal: at most 2)
 //   process_first_ms: the process's first print (fonts, the template's first read)
-//   cpu_ratio the same with the CPU time of the process (every thread) on
-//             both sides: on a loaded machine the job's hand-overs between
-//             its worker and the window wait for a processor
+//   cpu_ratio the same with the CPU time of the process (every thread) over
+//             the same spans, from "Tlač" to the first page shown and the
+//             bare side's own: on a loaded machine the job's hand-overs
+//             between its worker and the window wait for a processor
 //
 // Whole PDF: 1,000 invoices, the time to the whole PDF against a bare
 // QPdfWriter loop in the same run that paints the same 1,000 pages: the same
@@ -26,7 +27,8 @@
 //
 //   ratio     whole PDF time / bare PDF time, the sums of four prints each
 //             (goal: at most 2)
-//   cpu_ratio the same with the CPU time of the process on both sides
+//   cpu_ratio the same with the CPU time of the process over the same spans
+//             (from "Tlač" to the PDF written, the bare writer's own)
 //
 // Memory: the whole PDF of 10,000 invoices against that of 1,000, each
 // written by a child process of its own (its year made there, the form
@@ -149,24 +151,50 @@ struct Rok {
     ~Rok() { DM_AdsMaster().adsDisconnect(); }
 };
 
+// A span's wall time and the process's CPU time over it, in ms.
+struct Cas {
+    double ms = 0;
+    double cpu = 0;
+};
+
+// Both clocks started together and read together.
+class Stopky {
+public:
+    void start()
+    {
+        cpu0_ = cpuMs();
+        t_.start();
+    }
+    Cas cas() const
+    {
+        const double ms = t_.nsecsElapsed() / 1e6;
+        return {ms, cpuMs() - cpu0_};
+    }
+
+private:
+    QElapsedTimer t_;
+    double cpu0_ = 0;
+};
+
 // The form's job from "Tlač" over the year's invoices; done runs on the
-// preview and its time is returned.
-double tlac(const Rok& rok, const std::function<void(report::Document&)>& done, int& strany,
-            const std::function<void()>& predTlacou = {})
+// preview. The time from "Tlač" to done's end: what builds and closes the
+// form, and the worker's end after the preview, are outside it.
+Cas tlac(const Rok& rok, const std::function<void(report::Document&)>& done, int& strany,
+         const std::function<void()>& predTlacou = {})
 {
     TFTlacoveZostavyHromadnaTlac f;
     f.setTlacParameters(51, false);
     f.ComboBox_FaktCisloOd->setCurrentText(QString::number(kFirst));
     f.ComboBox_FaktCisloDo->setCurrentText(QString::number(kFirst - 1 + rok.invoices));
     f.ComboBox_WitQrCod->setCurrentText(QStringLiteral("Áno"));
-    QElapsedTimer t;
-    double ms = -1;
+    Stopky t;
+    Cas cas{-1, 0};
     ui::MessageService::instance().pushDialogHandler([&](QDialog& dialog) {
         auto* w = dynamic_cast<report::PreviewWindow*>(&dialog);
         if (!w)
             return int(QDialog::Rejected);
         done(w->document());
-        ms = t.nsecsElapsed() / 1e6;
+        cas = t.cas();
         strany = w->document().pageCount();
         return int(QDialog::Accepted);
     });
@@ -175,18 +203,18 @@ double tlac(const Rok& rok, const std::function<void(report::Document&)>& done, 
     t.start();
     f.Button1Click();
     f.cakatNaKoniec();
-    if (ms < 0)
+    if (cas.ms < 0)
         throw std::runtime_error("no preview");
-    return ms;
+    return cas;
 }
 
 // ---- bare first page ----
 
 // The range's header rows stepped once with their codes checked, then the
 // first invoice's lines and VAT rows by their indexes and its code built.
-double bareFirstPage(const Rok& rok)
+Cas bareFirstPage(const Rok& rok)
 {
-    QElapsedTimer t;
+    Stopky t;
     t.start();
     db::Connection& c = const_cast<Rok&>(rok).db.conn();
     qint64 n = 0;
@@ -228,7 +256,7 @@ double bareFirstPage(const Rok& rok)
             n += q.value(0).toString().size();
     }
     benchmark::DoNotOptimize(n);
-    return t.nsecsElapsed() / 1e6;
+    return t.cas();
 }
 
 // ---- bare PDF ----
@@ -311,9 +339,9 @@ struct KeptHeapTop {
     }
 };
 
-double barePdf(const QList<QList<BareItem>>& pages, const QString& path)
+Cas barePdf(const QList<QList<BareItem>>& pages, const QString& path)
 {
-    QElapsedTimer t;
+    Stopky t;
     t.start();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -347,7 +375,7 @@ double barePdf(const QList<QList<BareItem>>& pages, const QString& path)
         }
     }
     file.close();
-    return t.nsecsElapsed() / 1e6;
+    return t.cas();
 }
 
 Rok& rok()
@@ -362,18 +390,28 @@ void BM_HromadnaTlacPrvaStrana(benchmark::State& state)
     int strany = 0;
     // The process's first print also loads the fonts and reads the template
     // for the first time: told apart, it does not count in the ratio.
-    const double prvaMs = tlac(rok(), [](report::Document& doc) { doc.ensurePage(0); }, strany);
+    const double prvaMs = tlac(rok(), [](report::Document& doc) { doc.ensurePage(0); }, strany).ms;
     double sucet = 0, sucetBare = 0, cpu = 0, cpuBare = 0;
+    int iteration = 0;
+    // Both clocks of a side over the same span; the sides take turns going
+    // first, so that a machine changing speed in one direction favours
+    // neither.
     for (auto _ : state) {
-        const double c0 = cpuMs();
-        const double ms = tlac(rok(), [](report::Document& doc) { doc.ensurePage(0); }, strany);
-        const double c1 = cpuMs();
-        const double b = bareFirstPage(rok());
-        cpu += c1 - c0;
-        cpuBare += cpuMs() - c1;
-        state.SetIterationTime(ms / 1000);
-        sucet += ms;
-        sucetBare += b;
+        Cas p, b;
+        const auto program = [&] { p = tlac(rok(), [](report::Document& doc) { doc.ensurePage(0); }, strany); };
+        const auto bareSide = [&] { b = bareFirstPage(rok()); };
+        if (iteration++ % 2 == 0) {
+            program();
+            bareSide();
+        } else {
+            bareSide();
+            program();
+        }
+        state.SetIterationTime(p.ms / 1000);
+        sucet += p.ms;
+        sucetBare += b.ms;
+        cpu += p.cpu;
+        cpuBare += b.cpu;
     }
     state.counters["cpu_ratio"] = cpu / cpuBare;
     state.counters["ratio"] = sucet / sucetBare;
@@ -399,17 +437,11 @@ void BM_HromadnaTlacCelePdf(benchmark::State& state)
     // The sides take turns going first, so that a machine changing speed
     // in one direction favours neither.
     for (auto _ : state) {
-        double ms = 0, b = 0;
+        Cas p, b;
         const auto program = [&] {
-            const double c0 = cpuMs();
-            ms = tlac(rok(), [&pdf](report::Document& doc) { report::writePdf(doc, pdf); }, strany);
-            cpu += cpuMs() - c0;
+            p = tlac(rok(), [&pdf](report::Document& doc) { report::writePdf(doc, pdf); }, strany);
         };
-        const auto bareSide = [&] {
-            const double c0 = cpuMs();
-            b = barePdf(pages, bare);
-            cpuBare += cpuMs() - c0;
-        };
+        const auto bareSide = [&] { b = barePdf(pages, bare); };
         if (iteration++ % 2 == 0) {
             program();
             bareSide();
@@ -417,9 +449,11 @@ void BM_HromadnaTlacCelePdf(benchmark::State& state)
             bareSide();
             program();
         }
-        state.SetIterationTime(ms / 1000);
-        sucet += ms;
-        sucetBare += b;
+        state.SetIterationTime(p.ms / 1000);
+        sucet += p.ms;
+        sucetBare += b.ms;
+        cpu += p.cpu;
+        cpuBare += b.cpu;
     }
     state.counters["cpu_ratio"] = cpu / cpuBare;
     state.counters["ratio"] = sucet / sucetBare;
@@ -466,7 +500,7 @@ int childMain(const QString& what, int invoices)
 {
     Rok r(invoices);
     const QString pdf = r.db.folder().filePath(QStringLiteral("hromadna.pdf"));
-    const double bare = bareFirstPage(r);
+    const double bare = bareFirstPage(r).ms;
     qint64 before = -1;
     const auto reset = [&before] {
         if (bench::resetPeakMemory())

@@ -4,10 +4,13 @@
 // and run through the year data module (script log on) inside the save's
 // transaction, as the editor runs it; against bare prepared INSERTs of the
 // same rows with explicit IDs in one transaction. Both sides on the same
-// year database, alternating, in one run.
+// year database in one run: each iteration times them back to back, the
+// save's lines made beforehand, the sides taking turns going first, so that
+// the two times of a pair meet the same load of the machine.
 //
-//   ratio            write-back time / prepared time (goal: within 2)
-//   save_ms, bare_ms the two sides per iteration
+//   ratio            the median of the iterations' write-back time /
+//                    prepared time (goal: within 2)
+//   save_ms, bare_ms the two sides per iteration (their means)
 #include "WidgetBenchMain.h"
 #include "DataModule_Ads.h"
 #include "DbConnection.h"
@@ -22,7 +25,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -41,31 +46,39 @@ struct Fixture {
 
     void vycistit() { db.conn().exec(QStringLiteral("DELETE FROM tbJednotkyPreRozpis; DELETE FROM tbRozpisDPH;")); }
 
-    // The invoice's lines added through the machinery (untimed), then its
-    // save timed.
-    qint64 ulozenie(benchmark::State& state)
+    // The invoice's lines added through the machinery, untimed, on tables
+    // that hold none of the invoice's rows.
+    std::unique_ptr<JednotkyFaktury> pripravit()
     {
         vycistit();
-        int n = 0;
-        JednotkyFaktury* jp = nullptr;
-        auto j = std::make_unique<JednotkyFaktury>(&owner, [&](qint64 id, const QString&, bool) {
-            ++n;
+        // The editor outlives this call with the machinery.
+        auto n = std::make_shared<int>(0);
+        auto jp = std::make_shared<JednotkyFaktury*>(nullptr);
+        auto j = std::make_unique<JednotkyFaktury>(&owner, [n, jp, this](qint64 id, const QString&, bool) {
+            const int i = ++*n;
             db.conn().execute({QStringLiteral("UPDATE %1 SET NazovPolozky = ?, Mnozstvo = ?, JednotkovaCena = ?,"
                                               " SadzbaDPH = 20, SumaDPH = ?, CenaBezDPH = ?, DanTyp = '20' WHERE ID = ?")
-                                   .arg(jp->jednotky()->sqlName()),
-                               {QStringLiteral("Položka číslo %1").arg(n), n % 7 + 1, 10.5 + n, (10.5 + n) * (n % 7 + 1) / 5,
-                                (10.5 + n) * (n % 7 + 1), id},
+                                   .arg((*jp)->jednotky()->sqlName()),
+                               {QStringLiteral("Položka číslo %1").arg(i), i % 7 + 1, 10.5 + i, (10.5 + i) * (i % 7 + 1) / 5,
+                                (10.5 + i) * (i % 7 + 1), id},
                                {}});
             return true;
         });
-        jp = j.get();
+        *jp = j.get();
         j->createAdsTableJednotkyPreRozpis(QStringLiteral("7"));
         j->openAdsTableJednotkyPreRozpisPovod(QStringLiteral("7"));
         j->openZoznamRozpisDPH(QStringLiteral("51"), QStringLiteral("7"));
         j->openAdsTableZoznamRozpisDPHPovod(QStringLiteral("51"), QStringLiteral("7"));
         for (int i = 0; i < kLines; ++i)
             j->pridat();
+        return j;
+    }
 
+    // The prepared lines saved, timed.
+    qint64 ulozenie(benchmark::State& state, JednotkyFaktury& jf)
+    {
+        vycistit();
+        JednotkyFaktury* j = &jf;
         // As the invoice's editor saves: its transaction around the script.
         QElapsedTimer timer;
         timer.start();
@@ -126,16 +139,32 @@ void BM_JednotkyFakturySaveToBareInsertRatio(benchmark::State& state)
     Fixture& f = fixture();
     qint64 saveNs = 0;
     qint64 bareNs = 0;
+    std::vector<double> pomery;
+    int iteration = 0;
     for (auto _ : state) {
-        saveNs += f.ulozenie(state);
-        bareNs += f.holeInserty(state);
+        const std::unique_ptr<JednotkyFaktury> j = f.pripravit();
+        qint64 save = 0;
+        qint64 bare = 0;
+        if (iteration++ % 2 == 0) {
+            save = f.ulozenie(state, *j);
+            bare = f.holeInserty(state);
+        } else {
+            bare = f.holeInserty(state);
+            save = f.ulozenie(state, *j);
+        }
+        saveNs += save;
+        bareNs += bare;
+        if (bare > 0)
+            pomery.push_back(double(save) / double(bare));
     }
     const auto ms = [&state](qint64 ns) { return double(ns) / 1e6 / double(state.iterations()); };
     state.counters["save_ms"] = ms(saveNs);
     state.counters["bare_ms"] = ms(bareNs);
-    state.counters["ratio"] = bareNs > 0 ? double(saveNs) / double(bareNs) : 0.0;
+    std::sort(pomery.begin(), pomery.end());
+    const std::size_t n = pomery.size();
+    state.counters["ratio"] = n == 0 ? 0.0 : n % 2 == 1 ? pomery[n / 2] : (pomery[n / 2 - 1] + pomery[n / 2]) / 2.0;
 }
-BENCHMARK(BM_JednotkyFakturySaveToBareInsertRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_JednotkyFakturySaveToBareInsertRatio)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

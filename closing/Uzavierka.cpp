@@ -286,8 +286,9 @@ void TMyThread::pass()
 
     memoLineColor = 0;
     textStyle = 1;
+    // No line tells of closing the accounts: the check closes nothing, the
+    // closing runs only after "Pokračovať".
     line(QStringLiteral(" "));
-    line(QStringLiteral("Uzatvorenie a otvorenie účtov ..."));
     // The lists go to the form whole: it prints them while the column
     // scripts still use the connection.
     Synchronize([this, rocnaPrebehla] {
@@ -310,7 +311,6 @@ void TMyThread::pass()
     // Books that do not keep double entry are not closed.
     if (rocnaPrebehla)
         Synchronize([this] { enableContinueButton(); });
-    line(QStringLiteral(" "));
     line(ui::ProtocolView::kEnd);
     Synchronize([this] { enableMenus(); });
 }

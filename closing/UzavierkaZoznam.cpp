@@ -80,6 +80,8 @@ void tlacZoznamu(QWidget* owner, const Zoznam& zoznam, const QString& kluc, cons
         rep.setVariable(QStringLiteral("Nazov"), nazov);
         rep.setVariable(QStringLiteral("Obec"), obec);
         rep.setVariable(QStringLiteral("adsqNeuhradRecordCount"), QString::number(zoznam.riadky.size()));
+        // The footer every print carries.
+        rep.setVariable(QStringLiteral("pata"), gv.getTextTlacPata());
     }
     if (navrh)
         report::showDesigner(rep, path, owner);

@@ -39,7 +39,7 @@
 #include <limits>
 
 #ifndef MARLIT_PRODUCT_NAME
-#define MARLIT_PRODUCT_NAME "Marlit"
+#define MARLIT_PRODUCT_NAME "Pavena"
 #endif
 
 // ===========================================================================

@@ -139,7 +139,11 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
     // the date of its last one, each read in the order of its document
     // index.
     // zauct holds the posted amount of each document: its postings
-    // (SQLUzavierkaCommands::zauctujeDoklad), whatever the journal. DniPoSpl, printed and
+    // (SQLUzavierkaCommands::zauctujeDoklad), whatever the journal. The
+    // document's line shows its book with the number of its posting in the
+    // book's own journal, else the document's own number: an entry of
+    // another journal (a bank's re-posting) is no number of the book.
+    // DniPoSpl, printed and
     // filtered alike, counts from the due date: for an invoice paid in full
     // (or beyond, or of nothing) to its last payment, for one with an open
     // rest to the statement's day (dnes). The filter reads the days overdue:
@@ -187,10 +191,11 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
                  "WITH p1 AS (%3),"
                  " p2 AS (%4),"
                  " zauct AS (SELECT u.%1 AS Kniha, u.%2 AS FaktID, printf('%.2f', RoundD(total(u.Ciastka), 2)) AS Suma,"
-                 " MIN(u.Cislo) AS Cislo FROM tbUctovDennik u WHERE u.%1 IN (%5) AND %14"
+                 " MIN(iif(u.Dennik_FK = u.%1, u.Cislo, NULL)) AS Cislo FROM tbUctovDennik u WHERE u.%1 IN (%5) AND %14"
                  " GROUP BY u.%1, u.%2),"
                  " s AS (SELECT kf.ID AS faktID, zkf.Znak AS CUK, kf.DennikCislo AS CUD, kf.Cislo,"
-                 " kf.VarSymb, kf.DatumSplat, CAST(z.Cislo AS TEXT) AS DokladCislo, %10 AS Datum, %6 AS MaDat,"
+                 " kf.VarSymb, kf.DatumSplat, coalesce(CAST(z.Cislo AS TEXT), kf.Cislo) AS DokladCislo, %10 AS Datum,"
+                 " %6 AS MaDat,"
                  " %7 AS Dal, kf.Popis, op.Ico AS ICO, kf.DatumZaknihovania, op.Nazov,"
                  " round(coalesce(CAST(z.Suma AS REAL), 0), 2) AS Suma,"
                  " %15 AS Uhradene,"

@@ -90,6 +90,8 @@ void otvoritFormular(QWidget* owner, const QString& key, const QString& prefix, 
         }
     }
     rep.loadFromFile(path);
+    // The footer every print carries (a form's template may show it).
+    rep.setVariable(QStringLiteral("pata"), CGlobalVar::instance().getTextTlacPata());
     rep.setExportName(moznosti.nazovSuboru);
     if (navrh)
         report::showDesigner(rep, path, owner);

@@ -600,6 +600,8 @@ QString sablona(const QString& katalog, const QString& key)
 
 void ukaz(TFTlacoveZostavy* dialog, report::Report& rep, const QString& path, int mode)
 {
+    // The footer every print carries, whichever path made the report.
+    rep.setVariable(QStringLiteral("pata"), CGlobalVar::instance().getTextTlacPata());
     if (mode == 2)
         report::showDesigner(rep, path, dialog);
     else

@@ -643,7 +643,8 @@ QStringList saldoViews(const char* nameZauct, const char* nameUhrada, bool vysta
         QStringLiteral(
             "CREATE VIEW %1 AS "
             "WITH platby AS (%2), "
-            "zauct AS (SELECT u.%3 AS Kniha, u.%4 AS FaktID, total(u.Ciastka) AS Suma, MIN(u.Cislo) AS Cislo "
+            "zauct AS (SELECT u.%3 AS Kniha, u.%4 AS FaktID, total(u.Ciastka) AS Suma, "
+            "MIN(iif(u.Dennik_FK = u.%3, u.Cislo, NULL)) AS Cislo "
             "FROM tbUctovDennik u WHERE u.%3 IN (%5) AND %8 GROUP BY u.%3, u.%4), "
             "posledna AS (SELECT Kniha, FaktID, iif(abs(total(Ciastka)) > 0.005, MAX(Datum), NULL) AS Datum "
             "FROM platby GROUP BY Kniha, FaktID) "
@@ -651,7 +652,7 @@ QStringList saldoViews(const char* nameZauct, const char* nameUhrada, bool vysta
             "kf.VarSymb AS VarSymb, kf.DatumSplat AS DatumSplat, "
             "CAST(julianday(coalesce(p.Datum, date('now','localtime'))) - julianday(kf.DatumSplat) AS INTEGER) "
             "AS DniPoSpl, "
-            "CAST(z.Cislo AS TEXT) AS DokladCislo, p.Datum AS Datum, %6 AS MaDat, %7 AS Dal, "
+            "coalesce(CAST(z.Cislo AS TEXT), kf.Cislo) AS DokladCislo, p.Datum AS Datum, %6 AS MaDat, %7 AS Dal, "
             "kf.Popis AS Popis, op.Ico AS ICO, kf.DatumZaknihovania AS DatumZaknihovania, op.Nazov AS Nazov "
             "FROM tbKnihFaktur kf "
             "JOIN zauct z ON z.Kniha = kf.DennikCislo AND z.FaktID = kf.ID "

@@ -1007,6 +1007,7 @@ struct Sumy::Impl {
     QStringList riadkyClenov;
     QStringList kodyClenov;       // the row's code a term took it by; empty: none
     QVector<QChar> kladnaClenov;  // the side the term shows as positive ('A', 'P')
+    QVector<char> nettoClenov;    // a tax account's code taking its net balance
     QHash<Kluc, int> indexClena;
     QVector<QVarLengthArray<int, 2>> vzate[2];
     std::optional<QList<KodMimoRiadku>> kodyMimo;
@@ -1219,7 +1220,7 @@ struct Sumy::Impl {
     }
 
     void zaznamenat(const QString& riadok, const QString& clen, const QVector<int>& zoznam, bool konecnyStav,
-                    QChar kladna = QChar(), const QString& kod = QString())
+                    QChar kladna = QChar(), const QString& kod = QString(), bool netto = false)
     {
         if (zoznam.isEmpty())
             return;
@@ -1231,6 +1232,7 @@ struct Sumy::Impl {
             riadkyClenov << riadok;
             kodyClenov << kod;
             kladnaClenov << kladna;
+            nettoClenov << char(netto ? 1 : 0);
         }
         QVector<QVarLengthArray<int, 2>>& v = vzate[konecnyStav ? 1 : 0];
         if (v.size() < analytiky.size())
@@ -1291,6 +1293,9 @@ struct Sumy::Impl {
     struct Narok {
         Vyber vyber;
         QChar strana;
+        // A tax account's code of the synthetic account: its analytic
+        // accounts all, when their net balance is on strana.
+        bool netto = false;
     };
     bool narokyNacitane = false;
     QList<Narok> naroky;
@@ -1313,11 +1318,13 @@ struct Sumy::Impl {
                     continue;
                 bool pocita = false;
                 bool cely = false;
+                bool netto = false;
                 QChar strana;
                 for (const Rozlozenie::ClenRiadku& c : *clenyIt) {
                     if (!clenBerie(c, kod, v))
                         continue;
                     pocita = true;
+                    netto = netto || nettoKodu(c, v);
                     const QChar s = stranaKoduClena(kod, v, c);
                     if (s.isNull() || (!strana.isNull() && strana != s))
                         cely = true;
@@ -1325,7 +1332,7 @@ struct Sumy::Impl {
                         strana = s;
                 }
                 if (pocita)
-                    naroky.append({v, cely ? QChar() : strana});
+                    naroky.append({v, cely ? QChar() : strana, !cely && netto});
             }
         }
     }
@@ -1339,6 +1346,34 @@ struct Sumy::Impl {
         return strana;
     }
 
+    // Whether a term takes a code by its account's net balance.
+    static bool nettoKodu(const Rozlozenie::ClenRiadku& c, const Vyber& v)
+    {
+        return c.netto && v.druh == Vyber::Druh::Synt;
+    }
+
+    // The side of a selection's net balance in the column, to the cent
+    // (zero: none).
+    QChar stranaNetto(const Vyber& v, bool konecnyStav)
+    {
+        double s = 0.0;
+        for (int i : vyber(v))
+            s += analytiky.at(i).stlpec(konecnyStav);
+        const qint64 c = CService::naCenty(s);
+        if (c == 0)
+            return {};
+        return c > 0 ? QLatin1Char('A') : QLatin1Char('P');
+    }
+
+    // A tax account's code of the synthetic account: all its analytic
+    // accounts when their net balance is on the side, else none.
+    Cast castNetto(const Vyber& v, QChar strana, bool konecnyStav)
+    {
+        if (stranaNetto(v, konecnyStav) != strana)
+            return {};
+        return cast(v, QChar(), false, konecnyStav);
+    }
+
     // Whether the codes take an analytic account in the column: each code's
     // selection marked once.
     bool zabrata(int a, bool konecnyStav)
@@ -1348,12 +1383,19 @@ struct Sumy::Impl {
             nacitajNaroky();
             QVector<char>& z = zabrateStlpca[s];
             z.fill(0, analytiky.size());
-            for (const Narok& n : std::as_const(naroky))
+            for (const Narok& n : std::as_const(naroky)) {
+                if (n.netto) {
+                    if (stranaNetto(n.vyber, konecnyStav) == n.strana)
+                        for (int i : vyber(n.vyber))
+                            z[i] = 1;
+                    continue;
+                }
                 for (int i : vyber(n.vyber)) {
                     const Analytika& an = analytiky.at(i);
                     if (n.strana.isNull() || n.strana == stranaAnalytiky(an.konecny, an.stlpec(konecnyStav)))
                         z[i] = 1;
                 }
+            }
             zabrateHotove[s] = true;
         }
         return zabrateStlpca[s].at(a) != 0;
@@ -1366,9 +1408,15 @@ struct Sumy::Impl {
         if (rozlozenie.obojstrannePodpisane)
             return zabrata(a, true);
         nacitajNaroky();
-        for (const Narok& n : std::as_const(naroky))
-            if (n.vyber.obsahuje(u) && (n.strana.isNull() || n.strana == stranaAnalytiky(konecny, stlpec)))
+        for (const Narok& n : std::as_const(naroky)) {
+            if (!n.vyber.obsahuje(u))
+                continue;
+            // Months are no column of an account's net balance: that of
+            // the period's end decides.
+            if (n.netto ? stranaNetto(n.vyber, true) == n.strana
+                        : n.strana.isNull() || n.strana == stranaAnalytiky(konecny, stlpec))
                 return true;
+        }
         return false;
     }
 
@@ -1857,17 +1905,20 @@ double Sumy::getSumDanoveUcty(QChar strana, bool konecnyStav, const QString& ria
         const bool aktiva = CService::naCenty(b) >= 0;
         if (aktiva == (strana == QLatin1Char('A')))
             d->zaznamenat(r, QStringLiteral("D") + strana, analytiky, konecnyStav, strana);
-        // The row's codes of single tax accounts, each apart, by its side.
+        // The row's codes of single tax accounts, each apart.
         double kody = 0.0;
         const QStringList kodyRiadku = d->kody.value(r);
         for (int i = 0; i < kodyRiadku.size(); ++i) {
             const Vyber v = vyberKodu(kodyRiadku.at(i));
             if (v.druh == Vyber::Druh::Nic || v.druh == Vyber::Druh::SyntRozsah || !kDanoveUcty.contains(v.su))
                 continue;
-            const Impl::Cast c = d->cast(v, strana, false, konecnyStav);
+            // The account's code takes it as the joint term would, netted;
+            // a code of analytic accounts those of the side.
+            const bool netto = v.druh == Vyber::Druh::Synt;
+            const Impl::Cast c = netto ? d->castNetto(v, strana, konecnyStav) : d->cast(v, strana, false, konecnyStav);
             kody += c.suma;
             d->zaznamenat(r, QStringLiteral("D") + strana + QLatin1Char('#') + QString::number(i), c.analytiky,
-                          konecnyStav, strana, kodyRiadku.at(i));
+                          konecnyStav, strana, kodyRiadku.at(i), netto);
         }
         if (strana == QLatin1Char('A'))
             return (b > 0 ? b : 0.0) + kody;
@@ -1931,6 +1982,10 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
                 const QChar kladna = d->kladnaClenov.at(c);
                 const QChar strana = zostatok < 0 ? QLatin1Char('P') : QLatin1Char('A');
                 if (kladna.isNull() || kladna == strana)
+                    continue;
+                // A tax account's code took the account netted, its net
+                // balance on the row's side.
+                if (d->nettoClenov.at(c))
                     continue;
                 // The joint term of the tax accounts nets the analytic
                 // accounts of each tax account, as a bookkeeper expects
@@ -2308,11 +2363,12 @@ Rozlozenie rozlozenie2015()
                             }
                         } else if (c.druh == 'D') {
                             // Netted together, but a code of one of them
-                            // takes its analytic accounts of the row's side.
+                            // takes its net balance on the row's side (a
+                            // code of analytic accounts those of the side).
                             pevne << kDanoveUcty;
                             for (const QString& u : kDanoveUcty) {
                                 pevneStrany.append({u, strana});
-                                out.append({u, QString(), strana, strana, false});
+                                out.append({u, QString(), strana, strana, false, true});
                             }
                         }
                     }

@@ -118,6 +118,11 @@ struct Rozlozenie {
         // tax accounts' terms take single accounts only, a range of them
         // is read with the others netted together.
         bool rozsahy = true;
+        // A tax account's term: the code of the synthetic account takes the
+        // account's net balance (its analytic accounts netted) when that
+        // lies on the term's side, and nothing otherwise, as the joint term
+        // nets it; a code of analytic accounts takes those of the side.
+        bool netto = false;
     };
     // The terms of each row ("RRR") through which codes count. A default
     // account and every term that reads its account whatever the codes say
@@ -293,9 +298,11 @@ public:
                                  QChar strana, bool konecnyStav);
     // 341, 342, 343, 345, 346, 347 netted together (less what codes count):
     // 'A' their debit balance, 'P' their credit balance, else 0; and the
-    // row's codes of one of those accounts (a range of them is none), each
-    // taking the analytic accounts of the side: 'A' their debits, 'P' their
-    // credits, both as positive amounts. riadok: the row the term is of.
+    // row's codes of one of those accounts (a range of them is none): the
+    // synthetic account's code ("343") its net balance when that is on the
+    // side (a debit on 'A', a credit on 'P', as a positive amount; on the
+    // other side nothing, the joint balance keeps it), a code of analytic
+    // accounts those of the side. riadok: the row the term is of.
     double getSumDanoveUcty(QChar strana, bool konecnyStav, const QString& riadok = QString());
     // The balance of a synthetic account less what the rows' codes count
     // (the F terms). This and getSumDanoveUcty throw "...

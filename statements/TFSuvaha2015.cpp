@@ -21,7 +21,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDate>
-#include <QFileInfo>
 #include <QMenu>
 #include <QSet>
 #include <QTabWidget>
@@ -138,18 +137,8 @@ void TFSuvaha2015::FormCreate()
     // Decided once: with last year's database its column is not typed. A
     // file that cannot be read (a copy cut short) holds no books: the
     // column stays typed, and the opening names the file.
-    try {
-        const CGlobalVar& gv = CGlobalVar::instance();
-        const QString cesta = gv.getYearDBFilePath(QString::number(gv.getUctovanyRokByInteger() - 1));
-        predchRokExistuje_ = QFileInfo(cesta).isFile();
-        if (predchRokExistuje_ && !db::isReadableDatabase(cesta)) {
-            predchRokExistuje_ = false;
-            necitatelnyPredchRok_ = cesta;
-        }
-    } catch (const std::exception&) {
-        // No accounting year or organisation: there is no last year.
-        predchRokExistuje_ = false;
-    }
+    necitatelnyPredchRok_.clear();
+    predchRokExistuje_ = vykaz::existujeMinulyRok(&necitatelnyPredchRok_);
     formFilled = false;
 
     vytvoritMenu();

@@ -1,6 +1,7 @@
 #include "TFVykazZiskovAStrat2015.h"
 
 #include "TlacFormulara.h"
+#include "VykazFormularHlavicka.h"
 #include "VzsRozlozenie.h"
 #include "VzsVypocet.h"
 
@@ -10,11 +11,11 @@
 #include "ErrorMsg.h"
 #include "ExceptionU.h"
 #include "GlobalVarU.h"
+#include "MessageService.h"
 #include "PlatformErrors.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QMenu>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -61,15 +62,11 @@ TFVykazZiskovAStrat2015::~TFVykazZiskovAStrat2015() = default;
 void TFVykazZiskovAStrat2015::FormCreate()
 {
     // Decided once: with last year's database its column is read from there.
-    try {
-        const CGlobalVar& gv = CGlobalVar::instance();
-        predchRokCesta_ = gv.getYearDBFilePath(QString::number(gv.getUctovanyRokByInteger() - 1));
-        predchRokExistuje_ = QFileInfo(predchRokCesta_).isFile();
-    } catch (const std::exception&) {
-        // No accounting year or organisation: there is no last year to read.
-        predchRokCesta_.clear();
-        predchRokExistuje_ = false;
-    }
+    // A file that cannot be read (a copy cut short) holds no books: the
+    // column is typed as without one, and the opening names the file.
+    necitatelnyPredchRok_.clear();
+    predchRokExistuje_ = vykaz::existujeMinulyRok(&necitatelnyPredchRok_);
+    predchRokCesta_ = predchRokExistuje_ ? vykaz::cestaMinulehoRoka() : QString();
     fillFinished = false;
 
     vytvoritMenu();
@@ -162,6 +159,9 @@ void TFVykazZiskovAStrat2015::FormActivate()
     PageControl1->setEnabled(true);
     // Also after a failure: from now on the boxes take entries as typed.
     fillFinished = true;
+    if (!necitatelnyPredchRok_.isEmpty())
+        ui::MessageService::instance().warning(this, windowTitle(),
+                                               vykaz::textNecitatelnehoMinulehoRoka(necitatelnyPredchRok_));
 }
 
 void TFVykazZiskovAStrat2015::fillTabSheet1()

@@ -111,6 +111,7 @@ private:
     WorkTable* tableStrana1 = nullptr; // the last print's table (the abbreviated one's header)
     WorkTable* tbTable3 = nullptr;     // the abbreviated print's rows
     QString predchRokCesta_;
+    QString necitatelnyPredchRok_; // last year's file that is there but cannot be read
     QMap<int, double> bezne_; // the detail rows of this year, from the books
     int zvysokKolieska_ = 0;  // a touchpad's wheel deltas not yet a notch
     bool predchRokExistuje_ = false;

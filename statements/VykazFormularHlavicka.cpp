@@ -1,6 +1,10 @@
 #include "VykazFormularHlavicka.h"
 
+#include "DbConnection.h"
+#include "GlobalVarU.h"
 #include "ServiceU.h"
+
+#include <QFileInfo>
 
 namespace vykaz {
 
@@ -52,6 +56,32 @@ QString textNecitatelnehoMinulehoRoka(const QString& cesta)
     return QStringLiteral("Databáza minulého roka %1 sa nedá prečítať (je poškodená alebo neúplná): stĺpec "
                           "predchádzajúceho obdobia preto možno prepísať ručne ako bez nej a zadané sumy sa uložia.")
         .arg(cesta);
+}
+
+QString cestaMinulehoRoka()
+{
+    try {
+        const CGlobalVar& gv = CGlobalVar::instance();
+        const int rok = gv.getUctovanyRokByInteger();
+        if (rok <= 0)
+            return QString();
+        return gv.getYearDBFilePath(QString::number(rok - 1));
+    } catch (const std::exception&) {
+        // No organisation: there is no last year to read.
+        return QString();
+    }
+}
+
+bool existujeMinulyRok(QString* necitatelny)
+{
+    const QString cesta = cestaMinulehoRoka();
+    if (cesta.isEmpty() || !QFileInfo(cesta).isFile())
+        return false;
+    if (db::isReadableDatabase(cesta))
+        return true;
+    if (necitatelny)
+        *necitatelny = cesta;
+    return false;
 }
 
 } // namespace vykaz

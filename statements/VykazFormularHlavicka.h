@@ -22,4 +22,14 @@ void naplnitOrganizaciu(const QVariantMap& zakladParam, QHash<QString, QString>&
 // cannot be read (a copy cut short): its column is typed as without one.
 QString textNecitatelnehoMinulehoRoka(const QString& cesta);
 
+// Last year's database file (CGlobalVar::getYearDBFilePath of the
+// accounting year - 1); empty without an organisation or a year.
+QString cestaMinulehoRoka();
+// Whether that file is there and holds a database SQLite can read: a copy
+// cut short holds no books, and every statement types its previous column
+// as without one. A file that is there but cannot be read is given in
+// necitatelny, for the opening to name it (textNecitatelnehoMinulehoRoka).
+// The file is read once, read only.
+bool existujeMinulyRok(QString* necitatelny = nullptr);
+
 } // namespace vykaz

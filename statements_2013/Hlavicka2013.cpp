@@ -6,8 +6,6 @@
 #include "DbConnection.h"
 #include "GlobalVarU.h"
 
-#include <QFileInfo>
-
 namespace vykaz2013 {
 
 void naplnitOrganizaciu(const QVariantMap& zakladParam, Texty& texty)
@@ -46,32 +44,6 @@ void naplnitHlavicku(Texty& texty)
     naplnitOrganizaciu(DM_AdsMaster().loadZakladParam(), texty);
     const CGlobalVar& gv = CGlobalVar::instance();
     naplnitDatumy(gv.today(), gv.getUctovanyRok(), texty);
-}
-
-QString cestaMinulehoRoka()
-{
-    try {
-        const CGlobalVar& gv = CGlobalVar::instance();
-        const int rok = gv.getUctovanyRokByInteger();
-        if (rok <= 0)
-            return QString();
-        return gv.getYearDBFilePath(QString::number(rok - 1));
-    } catch (const std::exception&) {
-        // No organisation: there is no last year to read.
-        return QString();
-    }
-}
-
-bool existujeMinulyRok(QString* necitatelny)
-{
-    const QString cesta = cestaMinulehoRoka();
-    if (cesta.isEmpty() || !QFileInfo(cesta).isFile())
-        return false;
-    if (db::isReadableDatabase(cesta))
-        return true;
-    if (necitatelny)
-        *necitatelny = cesta;
-    return false;
 }
 
 std::unique_ptr<db::Connection> otvoritMinulyRok()

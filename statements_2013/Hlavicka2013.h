@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "VykazFormularHlavicka.h"
+
 #include <memory>
 
 namespace db {
@@ -35,14 +37,10 @@ void naplnitDatumy(const QDate& dnes, const QString& rok, Texty& texty);
 // record throws.
 void naplnitHlavicku(Texty& texty);
 
-// Last year's database file (CGlobalVar::getYearDBFilePath of the
-// accounting year - 1); empty without an organisation or a year.
-QString cestaMinulehoRoka();
-// Whether that file is there and holds a database SQLite can read: a copy
-// cut short holds no books, and its column is typed as without one. A file
-// that is there but cannot be read is given in necitatelny, for the opening
-// to name it (vykaz::textNecitatelnehoMinulehoRoka).
-bool existujeMinulyRok(QString* necitatelny = nullptr);
+// Last year's database and whether it can be read: the one rule of every
+// statement (VykazFormularHlavicka).
+using vykaz::cestaMinulehoRoka;
+using vykaz::existujeMinulyRok;
 // Last year's database opened read-only (no user, no password), so that
 // its file stays as it is; null when the file is not there. Throws db::Error
 // when it is there and cannot be opened.

@@ -296,16 +296,29 @@ TEST_F(SadzbaDPHTest, TheNewIdIsReadAgainWhenSaving)
     EXPECT_TRUE(errorBoxes().isEmpty());
 }
 
-TEST_F(SadzbaDPHTest, KoniecOnANewRateAlwaysAsksAboutTheChanges)
+// A new rate untouched closes at once: nothing typed is lost. Once
+// something is typed, "Koniec" asks.
+TEST_F(SadzbaDPHTest, KoniecOnANewRateAsksOnceSomethingIsTyped)
 {
-    TFAddEditSadzbaDPH d;
-    EXPECT_EQ(d.windowTitle(), QStringLiteral("Edit-Sadzba DPH"));
-    d.add();
-    db.takeShown();
-    db.messages().service().pushAnswer(ui::Answer::No);
-    d.BitBtn_Cancel->click();
-    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("question: ") + ui::formTexts().confirmationText(10) + "?"});
-    EXPECT_TRUE(stored().isEmpty());
+    for (const bool napisane : {false, true}) {
+        SCOPED_TRACE(napisane ? "typed" : "untouched");
+        TFAddEditSadzbaDPH d;
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Edit-Sadzba DPH"));
+        d.add();
+        EXPECT_TRUE(d.BitBtn_Ulozit->isEnabled());
+        db.takeShown();
+        if (napisane) {
+            d.Edit_Popis->setText(QStringLiteral("Nová"));
+            db.messages().service().pushAnswer(ui::Answer::No);
+        }
+        d.BitBtn_Cancel->click();
+        EXPECT_EQ(db.takeShown(), napisane ? QStringList{QStringLiteral("question: ")
+                                                         + ui::formTexts().confirmationText(10) + "?"}
+                                           : QStringList{});
+        EXPECT_EQ(db.messages().service().pendingAnswers(), 0);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_TRUE(stored().isEmpty());
+    }
 }
 
 // The field checks and the uniqueness of the rate over every row.

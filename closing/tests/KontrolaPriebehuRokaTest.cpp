@@ -724,6 +724,8 @@ TEST_F(KontrolaPriebehuRokaTlacTest, EachItemPreviewsItsList)
         EXPECT_EQ(titulok, QStringLiteral("Náhľad - ") + QString::fromUtf8(cases[i].titulok));
         for (const QString& t : {QStringLiteral("Firma s.r.o."), QStringLiteral("Nitra"),
                                  QStringLiteral("Obdobie: 1 2024"), QStringLiteral("Kontrola: 05.03.2024 14:07:09"),
+                                 // The footer every print carries.
+                                 QStringLiteral("Tlačené s programom: Pavena"),
                                  QStringLiteral("Počet dokladov: %1").arg(cases[i].pocet),
                                  QString::fromUtf8(cases[i].doklad),
                                  QString::fromUtf8(cases[i].suma)})

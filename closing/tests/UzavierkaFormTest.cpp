@@ -174,12 +174,11 @@ protected:
         return out + verdikt + koniec();
     }
 
+    // The check closes no account: nothing tells of a closing before
+    // "Pokračovať" runs it.
     static QList<Riadok> koniec()
     {
-        return {{QStringLiteral(" "), 0, 1},
-                {QStringLiteral("Uzatvorenie a otvorenie účtov ..."), 0, 1},
-                {QStringLiteral(" "), 0, 1},
-                {QStringLiteral("Koniec"), 0, 1}};
+        return {{QStringLiteral(" "), 0, 1}, {QStringLiteral("Koniec"), 0, 1}};
     }
 
     QVariantMap stlpce(qint64 id)
@@ -970,7 +969,9 @@ TEST_F(UzavierkaTlacTest, TheListsArePreviewed)
                                "P2024002",
                                "20.01.2024",
                                "10,00",
-                               "Počet dokladov: 2"};
+                               "Počet dokladov: 2",
+                               // The footer every print carries.
+                               "Tlačené s programom: Pavena"};
     for (const QString& t : expected)
         EXPECT_TRUE(texty.contains(t)) << t.toStdString() << " in\n" << texty.join('\n').toStdString();
     EXPECT_TRUE(QFileInfo::exists(db.folder().filePath(QStringLiteral("Reporty/NezauctovanyDennik.xml"))));
@@ -982,6 +983,7 @@ TEST_F(UzavierkaTlacTest, TheListsArePreviewed)
     EXPECT_EQ(db.takeShownKinds(), QStringList{QStringLiteral("preview")});
     EXPECT_EQ(titulok, QStringLiteral("Náhľad - Čiastočne zaúčtované doklady"));
     EXPECT_TRUE(texty.contains(QStringLiteral("Počet dokladov: 0"))) << texty.join('\n').toStdString();
+    EXPECT_TRUE(texty.contains(QStringLiteral("Tlačené s programom: Pavena"))) << texty.join('\n').toStdString();
     EXPECT_FALSE(texty.contains(QStringLiteral("P2024001")));
 }
 

@@ -349,6 +349,44 @@ TEST_P(PartnerStatementTest, InvoicesOfThePeriodEachFollowedByItsPayments)
               }));
 }
 
+// The document's line names its book with the number of its posting in the
+// book's own journal, however other journals post it too (a bank's
+// re-posting, numbered lower); posted only elsewhere, with the document's
+// own number.
+TEST_P(PartnerStatementTest, TheDocumentsLineShowsTheNumberOfItsBooksJournal)
+{
+    year.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico) VALUES (9, 'Gama s.r.o.', '33333333')"));
+    const int book = side().invoiceBook;
+    const auto posting = [&](int id, int dennik, int cislo, double amount) {
+        Entry e{.dennik = dennik, .cislo = cislo, .datum = "2024-03-02", .ciastka = amount, .cezKniha = dennik};
+        if (side().customers) {
+            e.debit = partnerAccount;
+            e.credit = otherAccount;
+            e.faktKnih = book;
+            e.faktFk = id;
+        } else {
+            e.debit = otherAccount;
+            e.credit = partnerAccount;
+            e.prFaktKnih = book;
+            e.prFaktFk = id;
+        }
+        entry(e);
+    };
+    for (int id : {7, 8})
+        year.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumZaknihovania, DatumSplat,"
+                                 " SumSDph, VarSymb, ObchPartn_FK, Popis, Storno, Zalohova, OldYear)"
+                                 " VALUES (?, ?, ?, '2024-03-02', '2024-03-30', 100, ?, 9, 'Faktúra', 0, 0, 0)"),
+                  {id, book, QStringLiteral("2024%1").arg(id, 3, 10, QLatin1Char('0')), QStringLiteral("VS%1").arg(id)});
+    // 007: 90.00 through its book as entry 305, 10.00 re-posted by the bank
+    // as entry 201; 008: only by the bank, entry 202.
+    posting(7, book, 305, 90);
+    posting(7, 2, 201, 10);
+    posting(8, 2, 202, 100);
+    const QString amount = QStringLiteral("100.00");
+    EXPECT_EQ(table(statement({.ico = "33333333"}), {"Cislo", "CUD", "DokladCislo", side().customers ? "MaDat" : "Dal"}),
+              (Table{{"2024007", QString::number(book), "305", amount}, {"2024008", QString::number(book), "2024008", amount}}));
+}
+
 TEST_P(PartnerStatementTest, PartnerFilter)
 {
     struct Case {

@@ -151,8 +151,7 @@ protected:
             auto& e = dynamic_cast<TFAddEditUctKniha&>(d);
             log->append(
                 {e.Edit_Cislo->text(), e.Edit_Datum->text(), e.Edit_Ciastka->text(), {}, {}, {}, {}, 0, 0, 0, 0});
-            // "Skutočne zmeniť údaje?" No: closed, nothing saved.
-            db.messages().service().pushAnswer(ui::Answer::No);
+            // Untouched, it closes without a question; nothing saved.
             d.reject();
         });
     }

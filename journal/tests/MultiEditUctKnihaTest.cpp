@@ -213,10 +213,16 @@ TEST_P(MultiEditUctKnihaPripadTest, ShowsSharedValuesAndWritesOnlyThose)
     pisat(c.kroky);
     kody();
     if (c.zavriet) {
-        db.messages().service().pushAnswer(ui::Answer::No);
+        // Mixed fields are no change: untouched, it closes without a question.
+        const bool zmenene = !c.kroky.empty();
+        if (zmenene)
+            db.messages().service().pushAnswer(ui::Answer::No);
         EXPECT_TRUE(stlacit(d, d.BitBtn_Cancel));
         EXPECT_EQ(db.takeShown(),
-                  QStringList{QStringLiteral("question: ") + ui::formTexts().confirmationText(10) + QStringLiteral("?")});
+                  zmenene ? QStringList{QStringLiteral("question: ") + ui::formTexts().confirmationText(10)
+                                        + QStringLiteral("?")}
+                          : QStringList{});
+        EXPECT_EQ(db.messages().service().pendingAnswers(), 0);
         EXPECT_EQ(stav(), pred);
         return;
     }
@@ -346,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
                false,
                {"1|7|10.01.2024|Starý|null|5|2|120.00|null|0|null|0|0|null|0",
                 "2|7|10.01.2024|Starý|null|5|2|120.00|null|0|null|0|0|null|0"}},
-        Pripad{"UnchangedButMixedStillAsks",
+        Pripad{"UnchangedButMixedClosesAtOnce",
                {Zaznam{.ciastka = 100}, Zaznam{.ciastka = 20}},
                {"Edit_PredkTyp", "Edit_Ciastka"},
                {},

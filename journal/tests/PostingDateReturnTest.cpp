@@ -136,10 +136,8 @@ public:
                 e.BitBtn_Ulozit->setFocus();
                 e.BitBtn_Ulozit->click();
             });
-        answerDialog([this](QDialog& d) {
-            db.messages().service().pushAnswer(ui::Answer::No); // "Skutočne zmeniť údaje?"
-            d.reject();
-        });
+        // The next editor, untouched, closes without a question.
+        answerDialog([](QDialog& d) { d.reject(); });
         PostingDriver driver;
         driver.post(f, h);
         db.messages().service().clearQueues();

@@ -620,6 +620,7 @@ void EditorDialog::startChangeTimer(int intervalMs)
     for (const QPointer<QWidget>& w : std::as_const(watched_))
         if (w)
             initial_.insert(w.data(), currentValue(w.data()));
+    newWhenPrepared_ = newRecord_;
     installKeyFilters();
     Timer_ChangedRecord->setInterval(intervalMs);
     BitBtn_Ulozit->setEnabled(isChanged());
@@ -686,8 +687,10 @@ void EditorDialog::requestClose(bool withSave)
     if (closing_)
         return;
     bool close = false;
-    // Nothing typed into an offered record: there is nothing to lose.
-    const bool changed = offered_ ? valuesChanged() : isChanged();
+    // Nothing typed into an offered record: there is nothing to lose. A
+    // record new when the form was prepared is the form's proposal.
+    const bool offered = offeredSet_ ? offered_ : newWhenPrepared_ && newRecord_;
+    const bool changed = offered ? valuesChanged() : isChanged();
     guarded([&] { close = closeAllowed(this, withSave, changed, [this] { return checkAndSave(); }); },
             location("requestClose"));
     if (close)
@@ -753,6 +756,11 @@ void EditorDialog::installKeyFilters()
 void EditorDialog::showEvent(QShowEvent* event)
 {
     installKeyFilters();
+    // What the form did before the user first sees it is its preparation.
+    if (!shown_) {
+        shown_ = true;
+        newWhenPrepared_ = newRecord_;
+    }
     QDialog::showEvent(event);
 }
 

@@ -184,6 +184,9 @@ bool closeAllowed(QDialog* dialog, bool withSave, bool changed, const std::funct
 //  - otherwise, when changed: confirmation text 10 + "?" with Yes, No, Abort;
 //    Yes checks and saves (stays open on failure), No closes, Abort stays.
 //  - unchanged (a new record the form only proposed included): closes at once.
+//    A record that was new when the form was prepared (startChangeTimer, or
+//    the first showing) is one the form proposed, unless the form says
+//    otherwise (setOfferedRecord): untouched, there is nothing to lose.
 // Keys: the first Esc parks the focus on Panel_Main without checking the
 // field, a second Esc closes; Enter/Down and Up move between edits, Enter/
 // Right and Left between combo boxes, Enter/Right on check boxes, and, with
@@ -235,8 +238,14 @@ protected:
     bool newRecord() const { return newRecord_; }
     // A new record that holds only what the form proposed ("Uložiť" stays
     // enabled as for any new record): closing it asks nothing until a
-    // watched value differs from the proposal.
-    void setOfferedRecord(bool offered) { offered_ = offered; }
+    // watched value differs from the proposal. Without this call a record
+    // new when the form was prepared (startChangeTimer, or its first
+    // showing) counts as proposed while it stays new.
+    void setOfferedRecord(bool offered)
+    {
+        offered_ = offered;
+        offeredSet_ = true;
+    }
     // Remembers the watched controls' values as the initial ones and starts
     // the change timer (the preparation calls insert/edit end with it).
     void startChangeTimer(int intervalMs = 100);
@@ -274,6 +283,9 @@ private:
     QHash<QWidget*, QString> initial_;
     bool newRecord_ = false;
     bool offered_ = false;
+    bool offeredSet_ = false; // the form says itself whether its record is proposed
+    bool newWhenPrepared_ = false;
+    bool shown_ = false;
     bool saved_ = false;
     bool closing_ = false;
     bool buttonNavigation_ = false;

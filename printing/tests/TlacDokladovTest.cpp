@@ -927,9 +927,9 @@ TEST_F(DokladPdfTest, EveryDocumentTemplateWritesAPdfWithItsNumbers)
         {"PokladnaPrijmovy", {"30", "31", "0000000012"}, true, false,
          {"0000000012", "123,45", "604/000", "stodvadsaťtri.45", "Vytlačené: "}},
         {"PokladnaVydavkovy", {"31", "31", "0000000013"}, true, false, {"0000000013", "5,00"}},
-        {"DodaciList", {"4"}, true, false, {"DL-2024/7", "Skrutka", "3,20"}},
+        {"DodaciList", {"4"}, true, false, {"DL-2024/7", "Skrutka", "3,20", "Tlačené s programom: Pavena"}},
         {"DodaciList", {"4"}, true, true, {"DL-2024/7", "Skrutka"}},
-        {"DohodaVzajZapoc", {"6"}, true, false, {"2025/01", "2024020", "142,00"}},
+        {"DohodaVzajZapoc", {"6"}, true, false, {"2025/01", "2024020", "142,00", "Tlačené s programom: Pavena"}},
         {"ElectricSignVzor", {}, true, false, {"Elektronický podpis - vzor"}},
         {"ElectricSignSkusobna", {}, true, false, {"skúšobná tlač"}},
     };

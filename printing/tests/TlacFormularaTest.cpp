@@ -16,9 +16,12 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -142,6 +145,59 @@ TEST_F(TlacFormularaTest, ThePreviewShowsEveryRowOfTheFirstTableAndTheSecondTabl
     EXPECT_EQ(titulok, QStringLiteral("Náhľad - Súvaha"));
     EXPECT_EQ(nahlad, (QList<QStringList>{{"Firma s.r.o.", "1234.50", "01234567"}, {"Druhá strana", "", "01234567"}}));
     EXPECT_TRUE(QFileInfo::exists(pracovna()));
+}
+
+// A form's print carries the program's footer where its template shows it.
+TEST_F(TlacFormularaTest, TheFormsPrintCarriesTheFooter)
+{
+    katalog(R"(<report name="Formular">
+  <band type="masterData" dataset="frxDBDataset1" height="5">
+    <text x="0" y="0" w="80" h="5">[frxDBDataset1.Nazov]</text>
+  </band>
+  <band type="pageFooter" height="5">
+    <text x="0" y="0" w="130" h="5">[pata]</text>
+  </band>
+</report>
+)");
+    auto riadky = tabulka({wcString(QStringLiteral("Nazov"), 37)}, {{{QStringLiteral("Nazov"), QStringLiteral("Firma s.r.o.")}}});
+    QList<QStringList> nahlad;
+    QString titulok;
+    zachytNahlad(nahlad, titulok);
+    tlac::otvoritFormular(nullptr, QStringLiteral("suvaha"), QStringLiteral("2014_"), {riadky.get()}, false,
+                          QStringLiteral("Súvaha"));
+    ASSERT_EQ(nahlad.size(), 1);
+    EXPECT_TRUE(nahlad[0].contains(QStringLiteral("Tlačené s programom: Pavena"))) << nahlad[0].join('|').toStdString();
+}
+
+// Every shipped template with a page footer prints the program's footer
+// there: its variable, or the parameter the print dialog gives it (the
+// last one of the template's parameters).
+TEST(ShippedTemplates, EveryPageFooterCarriesTheProgramsFooter)
+{
+    const QDir dir(QStringLiteral(MARLIT_DIST_DIR "/DefReporty"));
+    const QStringList subory = dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(subory.isEmpty());
+    static const QRegularExpression paticka(QStringLiteral("<band type=\"pageFooter\"[^>]*>(.*?)</band>"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression parameter(QStringLiteral("\\[#(\\d+)\\]"));
+    int sPatickou = 0;
+    for (const QString& subor : subory) {
+        QFile f(dir.filePath(subor));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << subor.toStdString();
+        const QString xml = QString::fromUtf8(f.readAll());
+        const QRegularExpressionMatch m = paticka.match(xml);
+        if (!m.hasMatch())
+            continue; // an official form's pages: no footer of their own
+        ++sPatickou;
+        int posledny = -1;
+        for (auto it = parameter.globalMatch(xml); it.hasNext();)
+            posledny = std::max(posledny, it.next().captured(1).toInt());
+        const QString pata = m.captured(1);
+        EXPECT_TRUE(pata.contains(QStringLiteral("[pata]"))
+                    || (posledny >= 0 && pata.contains(QStringLiteral("[#%1]").arg(posledny))))
+            << subor.toStdString();
+    }
+    EXPECT_GT(sPatickou, 40);
 }
 
 TEST_F(TlacFormularaTest, InDesignModeTheDesignerOpensOnTheWorkingCopy)

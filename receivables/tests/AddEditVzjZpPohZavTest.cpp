@@ -160,16 +160,24 @@ TEST_F(AddEditVzjZpPohZavTest, AnUnchangedNumberIsNotLookedUpAgain)
 TEST_F(AddEditVzjZpPohZavTest, ANewLineNeedsItsInvoice)
 {
     {
+        // Untouched, "Koniec" closes it without a question.
+        auto d = novy("50");
+        EXPECT_TRUE(koniec(*d));
+        EXPECT_TRUE(db.takeShown().isEmpty());
+        EXPECT_FALSE(TFAddEditVzjZpPohZav::getUlozil());
+    }
+    {
         auto d = novy("50");
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Záväzky - Editácia"));
         EXPECT_TRUE(d->BitBtn_Ulozit->isEnabled());
         EXPECT_FALSE(ulozit(*d));
         EXPECT_EQ(kody(), QStringList{QStringLiteral("001")});
+        // An amount typed: "Koniec" asks, and "Áno" wants the invoice too.
+        d->DBEdit_Zapoc->setText(QStringLiteral("12.5"));
         EXPECT_FALSE(koniec(*d, ui::Answer::Yes));
         EXPECT_EQ(kody(), QStringList{QStringLiteral("001")});
         EXPECT_FALSE(TFAddEditVzjZpPohZav::getUlozil());
         d->DBEdit_Cislo->setText(QStringLiteral("15"));
-        d->DBEdit_Zapoc->setText(QStringLiteral("12.5"));
         ASSERT_TRUE(ulozit(*d));
         EXPECT_TRUE(TFAddEditVzjZpPohZav::getUlozil());
     }

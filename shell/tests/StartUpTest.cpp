@@ -143,6 +143,8 @@ TEST_F(StartUpTest, TheInfoPanelShowsItsLinesWhole)
         lines << list->item(i)->text();
     const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     EXPECT_TRUE(lines.contains(QStringLiteral("Originálne meno = ") + exe)) << lines.join('|').toStdString();
+    // The program's own name, as the caption and the prints give it.
+    EXPECT_TRUE(lines.contains(QStringLiteral("Obchodné meno  = Pavena"))) << lines.join('|').toStdString();
     const QFontMetrics metrics(list->font());
     for (const QString& line : std::as_const(lines))
         EXPECT_LE(metrics.horizontalAdvance(line), list->viewport()->width()) << line.toStdString();

@@ -6,6 +6,7 @@
 #include "SvhVypocet.h"
 
 #include "DbQuery.h"
+#include "GlobalVarU.h"
 #include "Report.h"
 #include "ReportData.h"
 #include "ReportOutput.h"
@@ -110,6 +111,8 @@ TEST_F(SvhPredtlacTest, TheAbbreviatedStatementPrintsWholeCaptionsAmountsAndHead
                        std::make_unique<report::QueryDataSet>(db::Query(
                            year.conn(), QStringLiteral("SELECT * FROM ") + w->sqlName() + QStringLiteral(" ORDER BY rowid"))));
     rep.loadFromFile(QStringLiteral(MARLIT_DIST_DIR "/DefReporty/2014_SuvahaSelf.xml"));
+    // As the form's print gives it.
+    rep.setVariable(QStringLiteral("pata"), CGlobalVar::instance().getTextTlacPata());
     const std::shared_ptr<report::Document> doc = rep.layout();
     doc->layoutAll();
     ASSERT_EQ(doc->pageCount(), 2);
@@ -128,6 +131,7 @@ TEST_F(SvhPredtlacTest, TheAbbreviatedStatementPrintsWholeCaptionsAmountsAndHead
     EXPECT_TRUE(text.contains("Účtovná jednotka, s.r.o."));
     EXPECT_EQ(text.count("AKTÍVA"), 2) << "the assets' headings on both pages they run on";
     EXPECT_TRUE(text.contains("Strana 2 z 2"));
+    EXPECT_EQ(text.count(QStringLiteral("Tlačené s programom: Pavena")), 2) << "the footer on both pages";
     EXPECT_EQ(text.count("VLASTNÉ IMANIE A ZÁVÄZKY"), 1);
 }
 

@@ -649,15 +649,23 @@ TEST_F(SvhSumyTest, OrdinaryBooksCountEachBalanceOnceOrNameIt)
 }
 
 // The tax accounts with an account whose analytic accounts hold both sides
-// (input VAT 343/000, output VAT 343/001): a code of it takes in row 063
-// only the debits and in row 133 only the credits, and the rest stays netted
-// together. The joint balance nets the analytic accounts of one account
-// without a word; a balance netted against another account is named, by
-// what the row nets of it: an account whose analytic accounts lie on both
-// sides by the account, with its net balance.
-TEST_F(SvhSumyTest, ATaxCodeTakesItsRowsSideAndTheJointBalanceNamesOnlyWhatItNetsAcrossAccounts)
+// (input VAT 343/000, output VAT 343/001): the account's code takes in row
+// 063 its net balance when that is a debit and in row 133 when it is a
+// credit, its analytic accounts netted as the joint balance nets them; on
+// the other side it takes nothing and the joint balance keeps it. A code of
+// an analytic account takes it on the row's side. The joint balance nets
+// the analytic accounts of one account without a word; a balance netted
+// against another account is named, by what the row nets of it: an account
+// whose analytic accounts lie on both sides by the account, with its net
+// balance, and the code the window gives then puts that net balance on its
+// row.
+TEST_F(SvhSumyTest, ATaxCodeTakesItsAccountNettedOnItsRowsSideAsTheWindowSays)
 {
     const QList<Ucet> dph{{"343", "000", 400}, {"343", "001", 0, 1000}, {"341", "001", 100}};
+    const QList<Ucet> vstupVyssi{{"343", "000", 700}, {"343", "001", 0, 500}, {"342", "000", 0, 900}};
+    const QList<Ucet> vystupVyssi{{"343", "000", 500}, {"343", "001", 0, 800}, {"341", "001", 1000}};
+    // An income tax prepaid beyond the tax (341 MD 300 net) against VAT owed.
+    const QList<Ucet> dan341{{"341", "001", 900}, {"341", "002", 0, 600}, {"343", "001", 0, 600}};
     struct Case {
         const char* nazov;
         QList<Ucet> ucty;
@@ -669,28 +677,34 @@ TEST_F(SvhSumyTest, ATaxCodeTakesItsRowsSideAndTheJointBalanceNamesOnlyWhatItNet
     };
     const Case cases[] = {
         {"no codes", dph, {}, "0.00", "500.00", {lat("341/001 133 100.00")}},
-        {"343 on 063: its debits", dph, {{"063", "343"}}, "400.00", "900.00", {lat("341/001 133 100.00")}},
-        {"343 on 133: its credits", dph, {{"133", "343"}}, "500.00", "1000.00", {}},
-        {"343 on both rows", dph, {{"063", "343"}, {"133", "343"}}, "500.00", "1000.00", {}},
+        // 343 is a credit: the joint balance keeps it.
+        {"343 on 063 takes nothing of a credit", dph, {{"063", "343"}}, "0.00", "500.00",
+         {lat("341/001 133 100.00")}},
+        {"343 on 133: its net credit", dph, {{"133", "343"}}, "100.00", "600.00", {}},
+        {"343 on both rows", dph, {{"063", "343"}, {"133", "343"}}, "100.00", "600.00", {}},
         {"the output VAT's code on 063 takes nothing", dph, {{"063", "343001"}}, "0.00", "500.00",
+         {lat("341/001 133 100.00")}},
+        {"the input VAT's code on 063 takes it", dph, {{"063", "343000"}}, "400.00", "900.00",
          {lat("341/001 133 100.00")}},
         {"the input VAT's code on 133 takes nothing", dph, {{"133", "343000"}}, "0.00", "500.00",
          {lat("341/001 133 100.00")}},
         // 343's own balance is a debit netted against 342's credit.
-        {"input VAT beyond the output VAT", {{"343", "000", 700}, {"343", "001", 0, 500}, {"342", "000", 0, 900}}, {},
-         "0.00", "700.00", {lat("343 133 200.00")}},
-        {"input VAT beyond the output VAT, 343 on 063",
-         {{"343", "000", 700}, {"343", "001", 0, 500}, {"342", "000", 0, 900}}, {{"063", "343"}}, "700.00",
-         "1400.00", {}},
+        {"input VAT beyond the output VAT", vstupVyssi, {}, "0.00", "700.00", {lat("343 133 200.00")},
+         "\n  343: %1, zostatok MD 200.00; riadok 133 ho odpočíta od zostatkov Dal; môže ho započítať riadok 063 "
+         "(kód 343)"},
+        {"input VAT beyond the output VAT, 343 on 063 as named", vstupVyssi, {{"063", "343"}}, "200.00", "900.00",
+         {}},
         // 343 nets a credit of 300 against 341's debit, not 343/001's 800.
-        {"output VAT beyond the input VAT, 341 beyond both",
-         {{"343", "000", 500}, {"343", "001", 0, 800}, {"341", "001", 1000}}, {}, "700.00", "0.00",
+        {"output VAT beyond the input VAT, 341 beyond both", vystupVyssi, {}, "700.00", "0.00",
          {lat("343 063 -300.00")},
          "\n  343: %1, zostatok Dal 300.00; riadok 063 ho odpočíta od zostatkov MD; môže ho započítať riadok 133 "
          "(kód 343)"},
-        {"output VAT beyond the input VAT, 343 on 133 as named",
-         {{"343", "000", 500}, {"343", "001", 0, 800}, {"341", "001", 1000}}, {{"133", "343"}}, "1500.00",
-         "800.00", {}},
+        {"output VAT beyond the input VAT, 343 on 133 as named", vystupVyssi, {{"133", "343"}}, "1000.00",
+         "300.00", {}},
+        {"341 beyond its own credit, against VAT owed", dan341, {}, "0.00", "300.00", {lat("341 133 300.00")},
+         "\n  341: %1, zostatok MD 300.00; riadok 133 ho odpočíta od zostatkov Dal; môže ho započítať riadok 063 "
+         "(kód 341)"},
+        {"341 on 063 as named", dan341, {{"063", "341"}}, "300.00", "600.00", {}},
         // Both analytic accounts on the other side: each named as it is.
         {"two analytic accounts of 342 against 343",
          {{"342", "000", 0, 200}, {"342", "001", 0, 100}, {"343", "000", 700}}, {}, "400.00", "0.00",
@@ -1569,6 +1583,56 @@ TEST_F(SvhSumyTest, TheTaxAccountsOfARangeOnRow133AreFollowedToTheirSides)
             },
             "tax accounts");
         EXPECT_EQ(konce, 1);
+    }
+}
+
+// A tax account that the joint balance nets against another account, the
+// window followed to its end: the account lands on the row of its net
+// balance, netted, in each column, also where its side differs between
+// them, and total assets and liabilities agree.
+TEST_F(SvhSumyTest, ATaxAccountNamedByItsNetBalanceEndsNettedOnItsRowWhenFollowed)
+{
+    struct Koniec {
+        const char* box;
+        const char* suma;
+    };
+    struct Case {
+        const char* nazov;
+        QList<Ucet> ucty;
+        QList<Koniec> konce;
+    };
+    const Case cases[] = {
+        // 341 MD 300 net against the VAT owed.
+        {"341 against 343",
+         {{"341", "001", 900}, {"341", "002", 0, 600}, {"343", "001", 0, 600}, {"221", "000", 5000},
+          {"411", "000", 0, 4700}},
+         {{"Edit_063Netto2", "300.00"}, {"Edit_063Netto3", "300.00"}, {"Edit_133Bezne", "600.00"},
+          {"Edit_133Predch", "600.00"}}},
+        // 343 a credit of 200 at the opening, a debit of 500 at the end.
+        {"343 changing its side",
+         {{"343", "000", 100, 0, 3, 700, 0}, {"343", "001", 0, 300}, {"341", "001", 1000}, {"221", "000", 5000, 0, 3, 0, 700},
+          {"411", "000", 0, 5800}},
+         {{"Edit_063Netto2", "1500.00"}, {"Edit_063Netto3", "1000.00"}, {"Edit_133Bezne", "0.00"},
+          {"Edit_133Predch", "200.00"}}},
+    };
+    for (const Case& c : cases) {
+        year.exec(lat("DELETE FROM tbUctOsnova"));
+        year.exec(lat("DELETE FROM tbRozpocUcty"));
+        Kniha k(year);
+        k.ucty(c.ucty);
+        svh::Pokrytie p;
+        const Texty t = naplnitSKodmi(year, {}, p);
+        EXPECT_FALSE(svh::textPokrytia(p, t).isEmpty()) << c.nazov;
+        const int konce = nasledovat(
+            year, {}, 4,
+            [&c](const Texty& tPo) {
+                for (const Koniec& k : c.konce)
+                    EXPECT_EQ(tPo.value(lat(k.box)), lat(k.suma)) << c.nazov << " " << k.box;
+                EXPECT_EQ(tPo.value(lat("Edit_001Netto2")), tPo.value(lat("Edit_079Bezne"))) << c.nazov;
+                EXPECT_EQ(tPo.value(lat("Edit_001Netto3")), tPo.value(lat("Edit_079Predch"))) << c.nazov;
+            },
+            c.nazov);
+        EXPECT_GE(konce, 1) << c.nazov;
     }
 }
 

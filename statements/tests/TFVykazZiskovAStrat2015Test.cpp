@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -436,6 +438,69 @@ TEST_F(VykazZiskovAStratTest, LastYearsDatabaseFillsColumnTwoReadOnlyByThisYears
         EXPECT_TRUE(chyby().isEmpty());
     }
     EXPECT_EQ(obsah(predchRokCesta()), pred);
+}
+
+// Last year's database that is there but cannot be read (a copy cut short,
+// an empty file, no database) holds no books: the opening names it once,
+// column two stays typeable and its totals follow what is typed.
+TEST_F(VykazZiskovAStratTest, LastYearsDatabaseThatCannotBeReadIsNamedAndColumnTwoIsTyped)
+{
+    const QString cesta = predchRokCesta();
+    QDir().mkpath(QFileInfo(cesta).absolutePath());
+    struct Case {
+        const char* name;
+        std::function<void()> pokazit;
+    };
+    const Case cases[] = {
+        {"cut short",
+         [&] {
+             minulyRok([](db::Connection& c) {
+                 ucet(c, 1, "604", "001", 0, 400);
+                 c.exec(QStringLiteral("CREATE TABLE vypln (x TEXT)"));
+                 for (int i = 0; i < 50; ++i)
+                     c.execute({QStringLiteral("INSERT INTO vypln VALUES (?)"), {QString(1000, QLatin1Char('x'))}, {}});
+             });
+             QFile f(cesta);
+             ASSERT_GT(f.size(), 16384);
+             ASSERT_TRUE(f.resize(8192));
+         }},
+        {"empty", [&] { QFile f(cesta); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }},
+        {"no database",
+         [&] {
+             QFile f(cesta);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("no database");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(cesta);
+        c.pokazit();
+        const QByteArray pred = obsah(cesta);
+        {
+            auto form = otvorit();
+            const QStringList shown = db.takeShown();
+            EXPECT_TRUE(shown.filter(QStringLiteral("ErrorBox: ")).isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+            EXPECT_FALSE(form->maPredchadzajuciRok());
+            const QStringList upozornenia = shown.filter(QStringLiteral("warning: "));
+            ASSERT_EQ(upozornenia.size(), 1) << shown.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(upozornenia[0].startsWith(QStringLiteral("warning: Databáza minulého roka ") + cesta
+                                                  + QStringLiteral(" sa nedá prečítať")))
+                << upozornenia[0].toStdString();
+            for (int r = 1; r <= 61; ++r)
+                EXPECT_TRUE(form->edit(QStringLiteral("Edit_%1%2").arg(r, 2, 10, QLatin1Char('0')).arg(2))->isEnabled())
+                    << r;
+            EXPECT_EQ(text(*form, "Edit_032"), QStringLiteral("0.00"));
+            form->PageControl1->setCurrentIndex(1);
+            QCoreApplication::processEvents();
+            testsupport::leaveEdit(form->edit("Edit_032"), QStringLiteral("250"), form->edit("Edit_042"));
+            EXPECT_EQ(text(*form, "Edit_032"), QStringLiteral("250.00"));
+            EXPECT_EQ(text(*form, "Edit_022"), QStringLiteral("250.00"));
+            EXPECT_TRUE(chyby().isEmpty());
+        }
+        // Read only: the file stays as it was.
+        EXPECT_EQ(obsah(cesta), pred);
+    }
 }
 
 // ---- keys and typing -----------------------------------------------------------------------

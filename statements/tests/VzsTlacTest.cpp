@@ -4,6 +4,7 @@
 #include "VzsTlac.h"
 
 #include "DbQuery.h"
+#include "GlobalVarU.h"
 #include "PlatformErrors.h"
 #include "Report.h"
 #include "ReportCatalog.h"
@@ -207,6 +208,8 @@ void nacitat(report::Report& rep, db::Connection& conn, const QList<WorkTable*>&
     const QString nazov = report::catalogTemplateFile(QStringLiteral(MARLIT_DIST_DIR "/DefReporty/FastReport.ini"),
                                                       QString::fromLatin1(kluc));
     rep.loadFromFile(QStringLiteral(MARLIT_DIST_DIR "/DefReporty/2014_") + nazov);
+    // As the form's print gives it.
+    rep.setVariable(QStringLiteral("pata"), CGlobalVar::instance().getTextTlacPata());
 }
 
 TEST_F(VzsTlacTest, TheTemplatesPrintTheNameTheLastRowAndWholeTexts)
@@ -241,6 +244,7 @@ TEST_F(VzsTlacTest, TheTemplatesPrintTheNameTheLastRowAndWholeTexts)
         EXPECT_TRUE(text.contains("98765.43"));
         EXPECT_TRUE(text.contains(vzs::popisRiadku(8))) << "wrapped, not cut";
         EXPECT_TRUE(text.contains("811 01 Bratislava"));
+        EXPECT_TRUE(text.contains(QStringLiteral("Tlačené s programom: Pavena")));
     }
 }
 

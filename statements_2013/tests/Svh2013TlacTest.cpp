@@ -5,6 +5,7 @@
 #include "Svh2013Tlac.h"
 
 #include "DbQuery.h"
+#include "GlobalVarU.h"
 #include "PlatformErrors.h"
 #include "Report.h"
 #include "ReportCatalog.h"
@@ -312,6 +313,8 @@ QString pdfText(db::Connection& conn, const QList<WorkTable*>& tabulky, const ch
     const QString nazov = report::catalogTemplateFile(QStringLiteral(MARLIT_DIST_DIR "/DefReporty/FastReport.ini"),
                                                       QString::fromLatin1(kluc));
     rep.loadFromFile(QStringLiteral(MARLIT_DIST_DIR "/DefReporty/2013_") + nazov);
+    // As the form's print gives it.
+    rep.setVariable(QStringLiteral("pata"), CGlobalVar::instance().getTextTlacPata());
     const std::shared_ptr<report::Document> doc = rep.layout();
     doc->layoutAll();
     QTemporaryDir dir;
@@ -335,7 +338,8 @@ TEST_F(Svh2013TlacTest, TheAbbreviatedTemplatePrintsWholeLinesAndTheLoss)
     const QString text = pdfText(year.conn(), {t.hlavicka, t.aktiva, t.pasiva}, "suvahaself");
     for (const QString& ocakavany :
          {svh2013::popisRiadku(87), QStringLiteral("98765.43"), QStringLiteral("-1500.00"), QStringLiteral("321.00"),
-          QStringLiteral("811 01 Bratislava"), QStringLiteral("0905 123456"), QStringLiteral("Firma s.r.o.")})
+          QStringLiteral("811 01 Bratislava"), QStringLiteral("0905 123456"), QStringLiteral("Firma s.r.o."),
+          QStringLiteral("Tlačené s programom: Pavena")})
         EXPECT_TRUE(text.contains(ocakavany)) << ocakavany.toStdString() << "\n" << text.toStdString();
 }
 

@@ -5,6 +5,7 @@
 #include "Vzs2013Tlac.h"
 
 #include "DbQuery.h"
+#include "GlobalVarU.h"
 #include "Report.h"
 #include "ReportCatalog.h"
 #include "ReportData.h"
@@ -69,6 +70,8 @@ void nacitat(report::Report& rep, db::Connection& conn, const QList<WorkTable*>&
     const QString nazov = report::catalogTemplateFile(QStringLiteral(MARLIT_DIST_DIR "/DefReporty/FastReport.ini"),
                                                       QString::fromLatin1(kluc));
     rep.loadFromFile(QStringLiteral(MARLIT_DIST_DIR "/DefReporty/2013_") + nazov);
+    // As the form's print gives it.
+    rep.setVariable(QStringLiteral("pata"), CGlobalVar::instance().getTextTlacPata());
 }
 
 TEST_F(Vzs2013TlacTest, TheTemplatesPrintTheHeadAndALossInBothYears)
@@ -103,6 +106,7 @@ TEST_F(Vzs2013TlacTest, TheTemplatesPrintTheHeadAndALossInBothYears)
         EXPECT_TRUE(text.contains("-800.00"));
         EXPECT_TRUE(text.contains("Výsledok hospodárenia za účtovné obdobie po zdanení"));
         EXPECT_TRUE(text.contains("0905 123456"));
+        EXPECT_TRUE(text.contains(QStringLiteral("Tlačené s programom: Pavena")));
     }
 }
 

@@ -80,6 +80,8 @@ public:
         startChangeTimer();
     }
     void buttonNavigation(bool on) { setButtonNavigation(on); }
+    void markNew(bool isNew) { setNewRecord(isNew); }
+    void markOffered(bool offered) { setOfferedRecord(offered); }
     void sparingExits(bool on) { checks().setSparingExits(on); }
 
     FieldEdit* Edit_Meno = nullptr;
@@ -239,12 +241,59 @@ const CloseCase kCloseCases[] = {
     {"CloseBoxAbortStaysOpen",               false, true,  Path::CloseBox, Answer::Abort,  true,  true,  false, false},
     {"DoneYesSaves",                         false, true,  Path::Done,     Answer::Yes,    true,  true,  true,  true},
     {"DoneAbortStaysOpen",                   false, true,  Path::Done,     Answer::Abort,  true,  true,  false, false},
-    {"NewRecordCountsAsChangedOnKoniec",     true,  false, Path::Koniec,   Answer::No,     true,  true,  true,  false},
+    // A new record untouched is the form's proposal: nothing to lose.
+    {"UntouchedNewRecordClosesAtOnce",       true,  false, Path::Koniec,   std::nullopt,   true,  true,  true,  false},
+    {"UntouchedNewRecordEscTwiceCloses",     true,  false, Path::EscTwice, std::nullopt,   true,  true,  true,  false},
+    {"ChangedNewRecordAsks",                 true,  true,  Path::Koniec,   Answer::No,     true,  true,  true,  false},
     {"NewRecordUlozitSaves",                 true,  false, Path::Ulozit,   std::nullopt,   true,  true,  true,  true},
 };
 
 INSTANTIATE_TEST_SUITE_P(EditorDialog, CloseProtocol, ::testing::ValuesIn(kCloseCases),
                          [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+// A record new when the form was prepared or first shown is the form's
+// proposal; one that becomes new once shown (a change no watched value
+// shows) and one the form says is no proposal ask, untouched or not.
+TEST_F(EditorDialogTest, TheFormsOwnWordOnItsRecordDecidesTheQuestion)
+{
+    enum class Kedy { Nikdy, Pripravou, PredUkazanim, PoUkazani };
+    struct Case {
+        const char* name;
+        Kedy novy;
+        std::optional<bool> offered; // setOfferedRecord after the preparation
+        bool asked;
+    };
+    const Case cases[] = {
+        {"new when prepared", Kedy::Pripravou, std::nullopt, false},
+        {"new before it is first shown", Kedy::PredUkazanim, std::nullopt, false},
+        {"new once shown", Kedy::PoUkazani, std::nullopt, true},
+        {"new, no proposal by the form's word", Kedy::Pripravou, false, true},
+        {"new, a proposal by the form's word", Kedy::Pripravou, true, false},
+        {"existing untouched", Kedy::Nikdy, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.service().clearShown();
+        FixtureDialog d;
+        d.prepare(c.novy == Kedy::Pripravou);
+        if (c.novy == Kedy::PredUkazanim)
+            d.markNew(true);
+        if (c.offered)
+            d.markOffered(*c.offered);
+        showWithFocus(d, d.Edit_Meno);
+        if (c.novy == Kedy::PoUkazani)
+            d.markNew(true);
+        if (c.asked)
+            messages.service().pushAnswer(Answer::No);
+        d.BitBtn_Cancel->click();
+        EXPECT_EQ(shownOf("question").size(), c.asked ? 1 : 0);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_FALSE(d.isSaved());
+        EXPECT_EQ(messages.service().pendingAnswers(), 0);
+        // "Uložiť" stays for any new record.
+        EXPECT_EQ(d.isChanged(), c.novy != Kedy::Nikdy);
+    }
+}
 
 TEST_F(EditorDialogTest, AnExceptionInTheSaveIsShownAndTheDialogStaysOpen)
 {
