@@ -638,6 +638,33 @@ QString SQLUzavierkaCommands::uhradaZaznamu(const QString& zaznam, bool dal, con
              vlastneKnihy(dal), platiNaVlastnejStrane(zaznam, dal, schema));
 }
 
+QString SQLUzavierkaCommands::stojaceUhrady(const QString& platby, const QString& kniha, const QString& doklad)
+{
+    // A payment stands when the invoice's later payments of its amount are
+    // at least as many as its payments of the opposite amount (those of
+    // the amount's size less those of the amount itself), amounts in cents.
+    const QString centy = QStringLiteral("CAST(round(p.Ciastka * 100) AS INTEGER)");
+    const QString faktura = QStringLiteral("p.%1, p.%2").arg(kniha, doklad);
+    return QStringLiteral("SELECT p.*, CASE WHEN %1 = 0 THEN 0 ELSE"
+                          " count(*) OVER (PARTITION BY %2, %1 ORDER BY p.Datum, p.ID, p.Strana"
+                          " ROWS BETWEEN 1 FOLLOWING AND UNBOUNDED FOLLOWING)"
+                          " >= count(*) OVER (PARTITION BY %2, abs(%1)) - count(*) OVER (PARTITION BY %2, %1) END AS Stoji"
+                          " FROM (%3) p")
+        .arg(centy, faktura, platby);
+}
+
+QString SQLUzavierkaCommands::vsetkyStoja(const QString& najmensia, const QString& najvacsia)
+{
+    return QStringLiteral("(%1 > 0.005 OR %2 < -0.005)").arg(najmensia, najvacsia);
+}
+
+QString SQLUzavierkaCommands::poslednaStojaca(const QString& stlpec, const QString& najmensia, const QString& najvacsia,
+                                              const QString& posledna, const QString& platby)
+{
+    return QStringLiteral("(CASE WHEN %1 THEN %2 ELSE (SELECT MAX(iif(Stoji, %3, NULL)) FROM (%4)) END)")
+        .arg(vsetkyStoja(najmensia, najvacsia), posledna, stlpec, stojaceUhrady(platby));
+}
+
 QString SQLUzavierkaCommands::zaplateneNaFakture(const QString& alias, const QString& schema)
 {
     return paidOn(alias.isEmpty() ? QStringLiteral("tbKnihFaktur") : alias, schema);

@@ -730,6 +730,161 @@ TEST_F(PaymentSignTest, EveryReaderShowsWhatIsPaidWithItsSignAndNoDateForNothing
     }
 }
 
+// Only a payment that stands dates an invoice: an entry paying 0.00 is
+// none, nor is a payment with its reversal (an offset undone too); of two
+// equal payments one reversed, the earlier stands. Invoices of 100.00 due
+// on 20.03.2024, the statement made on 31.12.2024. Every reader of the last
+// payment agrees: the invoice grid (whole book, its last documents, the
+// documents named) with the payment's date, entry and journal, the
+// invoice-book listing, the partner statement (the invoice's date and days
+// late, its dated payment lines and its days-overdue filter) and the
+// balance views.
+TEST_F(PaymentSignTest, OnlyAPaymentThatStandsGivesADateADocumentAndAStatementLine)
+{
+    struct Platba {
+        double suma;
+        const char* datum;
+        int dennik = 2; // the bank; 3 an offset against credit note 90 (or 91)
+    };
+    struct Case {
+        int id;
+        int book;
+        QList<Platba> platby;
+        int stoji;           // the index of the last payment that stands; -1 none
+        int dni;             // the statement's days late
+        QList<int> riadky;   // the payments with a line on the statement
+        const char* why;
+    };
+    const Case cases[] = {
+        {1, 51, {{100, "2024-03-10"}, {0, "2024-06-15"}}, 0, -10, {0}, "paid before due, then a bank entry of 0.00"},
+        {2, 51, {{0, "2024-03-17"}}, -1, 286, {}, "paid only 0.00"},
+        {3, 51, {{100, "2024-03-10"}, {50, "2024-06-15"}, {-50, "2024-06-20"}}, 0, -10, {0},
+         "paid, then a payment and its reversal"},
+        {4, 51, {{50, "2024-03-10"}, {50, "2024-03-15"}, {-50, "2024-06-20"}}, 0, 286, {0},
+         "two equal payments, one reversed: the earlier stands"},
+        {5, 51, {{100, "2024-03-10"}, {-100, "2024-06-15"}}, -1, 286, {}, "paid, the payment reversed"},
+        {6, 51, {{40, "2024-03-05"}, {60, "2024-03-25"}}, 1, 5, {0, 1}, "paid in two parts"},
+        {7, 51, {{120, "2024-03-10"}, {-20, "2024-03-25"}}, 1, 5, {0, 1}, "overpaid, the rest sent back"},
+        {8, 51, {{100, "2024-03-10"}, {30, "2024-06-15", 3}, {-30, "2024-06-20", 3}}, 0, -10, {0},
+         "paid, then an offset and its reversal"},
+        {9, 51, {{-50, "2024-03-05"}, {50, "2024-03-10"}, {100, "2024-03-15"}}, 2, -5, {2},
+         "a reversal before its payment"},
+        {11, 50, {{0, "2024-03-17"}}, -1, 286, {}, "received, paid only 0.00"},
+        {12, 50, {{100, "2024-03-10"}, {0, "2024-06-15"}}, 0, -10, {0}, "received, paid, then 0.00"},
+    };
+    year.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico) VALUES (1, 'Partner', '12345678')"));
+    invoice({90, 53, -30});
+    entry({53, 53, -30, 53, 90});
+    QMap<int, QList<int>> zapisy; // the entry of each payment
+    for (const Case& c : cases) {
+        invoice({c.id, c.book, 100});
+        const bool received = c.book == 50;
+        entry(received ? Entry{50, 50, 100, 0, 0, 50, c.id} : Entry{51, 51, 100, 51, c.id});
+        for (const Platba& p : c.platby) {
+            zapisy[c.id] << nextEntry;
+            if (p.dennik == 3)
+                entry({3, 0, p.suma, 53, 90, 51, c.id, 0, 0, p.datum});
+            else
+                entry(received ? Entry{2, 0, p.suma, 50, c.id, 0, 0, 0, 0, p.datum}
+                               : Entry{2, 0, p.suma, 0, 0, 51, c.id, 0, 0, p.datum});
+        }
+    }
+    year.exec(QStringLiteral("UPDATE tbKnihFaktur SET ObchPartn_FK = 1, DatumVystav = DatumZaknihovania,"
+                             " DatumSplat = '2024-03-20'"));
+
+    const QString vsetky = QStringLiteral("(OldYear=True or OldYear=False)");
+    const QString bezZaloh = QStringLiteral("( Zalohova = False)");
+    const QString od = QStringLiteral("01.01.2024"), doo = QStringLiteral("31.12.2024");
+    const QDate dnes(2024, 12, 31);
+    QMap<int, QVariantMap> grid, last, named, zauct;
+    const auto add = [&](QMap<int, QVariantMap>& to, const db::Statement& st, const char* idColumn) {
+        for (const QVariantMap& r : year.rows(st))
+            to.insert(r.value(QLatin1String(idColumn)).toInt(), r);
+    };
+    for (const int kniha : {50, 51}) {
+        const QString k = QString::number(kniha);
+        add(grid,
+            kniha == 50 ? sql.getTbKnihaFakturByFakturDobropPrij(k, {}, vsetky, bezZaloh, true)
+                        : sql.getTbKnihaFakturByFakturDobropVystav(k, {}, vsetky, bezZaloh, true),
+            "ID");
+        add(last, sql.getTbKnihaFakturKoniecKnihy(k, vsetky, bezZaloh, 20), "ID");
+        add(named, sql.getTbKnihaFakturDoklady(k, vsetky, bezZaloh, QStringLiteral("[1,2,3,4,5,6,7,8,9,11,12]")), "ID");
+    }
+    add(zauct, db::Statement{QStringLiteral("SELECT * FROM SaldoOdberateliaZauct UNION ALL SELECT * FROM SaldoDodavateliaZauct"), {}, {}},
+        "faktID");
+    QMap<QString, QVariantMap> listing;
+    for (const db::Statement& st : {sql.getTlacvystaveneFaktZaObdobie(od, doo), sql.getTlacPrijateFaktZaObdobie(od, doo)})
+        for (const QVariantMap& r : year.rows(st))
+            listing.insert(r.value(QStringLiteral("Cislo")).toString(), r);
+    QMap<QString, QStringList> viewLines;
+    for (const QVariantMap& r :
+         year.rows(db::Statement{QStringLiteral("SELECT Cislo, Datum FROM SaldoOdberateliaUhrada WHERE CUD IS NOT NULL"
+                                                " UNION ALL SELECT Cislo, Datum FROM SaldoDodavateliaUhrada"
+                                                " WHERE CUD IS NOT NULL ORDER BY 2"),
+                                 {},
+                                 {}}))
+        viewLines[r.value(QStringLiteral("Cislo")).toString()] << r.value(QStringLiteral("Datum")).toString();
+    // The statements of both sides: each invoice's own row (no DokladCislo
+    // of a payment: its days) and its dated payment lines; and the invoices
+    // the filter "Od:" 1 "Do:" 0 keeps.
+    QMap<QString, QVariantMap> doklad;
+    QMap<QString, QStringList> riadky;
+    QSet<QString> poSplatnosti;
+    for (const bool odberatelia : {true, false}) {
+        const auto vypis = [&](const char* dniOd) {
+            const QString a = QStringLiteral("Áno");
+            return year.rows(odberatelia ? sql.getTlacSaldoKontoOdberatelia(od, QStringLiteral("01.01.2025"), a, a, a,
+                                                                            QString::fromLatin1(dniOd), QStringLiteral("0"),
+                                                                            QStringLiteral("00000000"), dnes)
+                                         : sql.getTlacSaldoKontoDodavatelia(od, QStringLiteral("01.01.2025"), a, a, a,
+                                                                            QString::fromLatin1(dniOd), QStringLiteral("0"),
+                                                                            QStringLiteral("00000000"), dnes));
+        };
+        for (const QVariantMap& r : vypis("-100000")) {
+            const QString cislo = r.value(QStringLiteral("Cislo")).toString();
+            const bool platba = r.value(QStringLiteral("CUD")).toInt() < 50;
+            if (platba)
+                riadky[cislo] << r.value(QStringLiteral("Datum")).toString();
+            else
+                doklad.insert(cislo, r);
+        }
+        for (const QVariantMap& r : vypis("1"))
+            poSplatnosti.insert(r.value(QStringLiteral("Cislo")).toString());
+    }
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QString cislo = QStringLiteral("%1").arg(c.id, 10, 10, QLatin1Char('0'));
+        const QString datum = c.stoji < 0 ? QString() : QString::fromLatin1(c.platby[c.stoji].datum);
+        const QVariant zapis = c.stoji < 0 ? QVariant() : QVariant(zapisy[c.id][c.stoji]);
+        const QVariant dennik = c.stoji < 0 ? QVariant() : QVariant(c.platby[c.stoji].dennik);
+        for (const QMap<int, QVariantMap>* g : {&grid, &last, &named}) {
+            ASSERT_TRUE(g->contains(c.id));
+            const QVariantMap r = g->value(c.id);
+            EXPECT_EQ(r.value(QStringLiteral("Datum")).toString().toStdString(), datum.toStdString()) << "Dát. úhrady";
+            EXPECT_EQ(r.value(QStringLiteral("UctCislo")).toString(), zapis.toString()) << "Dokl.čislo";
+            EXPECT_EQ(r.value(QStringLiteral("Dennik_FK")).toString(), dennik.toString()) << "Denník čís.";
+        }
+        ASSERT_TRUE(listing.contains(cislo));
+        EXPECT_EQ(listing.value(cislo).value(QStringLiteral("Datum")).toString().toStdString(), datum.toStdString());
+        ASSERT_TRUE(zauct.contains(c.id));
+        EXPECT_EQ(zauct.value(c.id).value(QStringLiteral("Datum")).toString().toStdString(), datum.toStdString());
+        if (c.stoji >= 0 && c.dni < 100)
+            EXPECT_EQ(zauct.value(c.id).value(QStringLiteral("DniPoSpl")).toInt(), c.dni) << "the view's days";
+        ASSERT_TRUE(doklad.contains(cislo));
+        EXPECT_EQ(doklad.value(cislo).value(QStringLiteral("Datum")).toString().toStdString(), datum.toStdString());
+        EXPECT_EQ(doklad.value(cislo).value(QStringLiteral("DniPoSpl")).toInt(), c.dni) << "days late";
+        EXPECT_EQ(poSplatnosti.contains(cislo), c.dni >= 1) << "listed as overdue";
+        QStringList datumy;
+        for (const int i : c.riadky)
+            datumy << QString::fromLatin1(c.platby[i].datum);
+        EXPECT_EQ(riadky.value(cislo).join(QLatin1Char(' ')).toStdString(), datumy.join(QLatin1Char(' ')).toStdString())
+            << "the statement's payment lines";
+        EXPECT_EQ(viewLines.value(cislo).join(QLatin1Char(' ')).toStdString(), datumy.join(QLatin1Char(' ')).toStdString())
+            << "the view's payment lines";
+    }
+}
+
 // A customer paid 120.00 of an invoice of 100.00 and got 20.00 back from
 // the bank: debited 311 naming the invoice against 221, the refund pays it
 // back, as the same money credited with a minus does. The supplier's
