@@ -120,24 +120,33 @@ QString cashWithPosting(bool prijem, const Side& s)
                                     + QStringLiteral(" AND uzd.CezKniha = pkl.DennikCislo")));
 }
 
+// A document of 0.00 (in cents) has nothing to post: its posting is never
+// offered (documentPosting), so it is never unposted either.
+QString somethingToPost(const QString& sumSDph)
+{
+    return nonZero(QStringLiteral("RoundD(coalesce(%1, 0), 2)").arg(sumSDph));
+}
+
 // Cash documents of one kind whose postings add up to nothing (none, or
 // reversed and not posted again).
 QString unpostedCash(bool prijem)
 {
-    return cashSelect(cashKind(prijem) + QStringLiteral(" and ")
+    return cashSelect(cashKind(prijem) + QStringLiteral(" and ") + somethingToPost(QStringLiteral("pkl.SumSDph"))
+                      + QStringLiteral(" and ")
                       + SQLUzavierkaCommands::nezauctovanyDoklad(QStringLiteral("pkl.DennikCislo"),
                                                                  QStringLiteral("pkl.ID"), !prijem, false));
 }
 
 // Invoices whose postings add up to nothing; advance invoices are left out
-// of the issued ones only.
+// of the issued ones only (those of book 51, whose list shows them apart).
 QString unpostedInvoices(int book)
 {
     const QString b = QString::number(book);
     QString where = QStringLiteral("kf.DennikCislo = %1 and ").arg(b) + kNotCancelled;
     if (book == 51)
         where += QStringLiteral(" and ") + kNotAdvance;
-    return invoiceSelect(where + QStringLiteral(" and ")
+    return invoiceSelect(where + QStringLiteral(" and ") + somethingToPost(QStringLiteral("kf.SumSDph"))
+                         + QStringLiteral(" and ")
                          + SQLUzavierkaCommands::nezauctovanyDoklad(b, QStringLiteral("kf.ID"), &ownSide(book) == &kCredit,
                                                                     true));
 }
@@ -164,15 +173,16 @@ QString postedDiffers(bool excessToo)
 // posted when P holds something (nonZero): postings reversed and not posted
 // again leave it unposted, whatever its posting date.
 // With withS, S tells whether any entry posts it, whatever their sum.
-QString postedInvoices(int first, bool withS = false)
+// Advance invoices are left out but with advanceToo.
+QString postedInvoices(int first, bool withS = false, bool advanceToo = false)
 {
     const QString posting = posts(ownSide(first), QStringLiteral("kf.DennikCislo"), QStringLiteral("kf.ID"), true);
     return QStringLiteral("select kf.ID, kf.DennikCislo, kf.Cislo, kf.DatumZaknihovania, kf.Popis, kf.VarSymb, kf.SumSDph, "
-                          "%1 AS P%2 from tbKnihFaktur kf where kf.DennikCislo in (%3, %4) and %5 and %6")
+                          "%1 AS P%2 from tbKnihFaktur kf where kf.DennikCislo in (%3, %4) and %5%6")
         .arg(entrySum(posting), withS ? QStringLiteral(", %1 AS S").arg(entryExists(posting)) : QString())
         .arg(first)
         .arg(first + 2)
-        .arg(kNotCancelled, kNotAdvance);
+        .arg(kNotCancelled, advanceToo ? QString() : QStringLiteral(" and ") + kNotAdvance);
 }
 
 QString postedCash(bool prijem, bool withS = false)
@@ -205,14 +215,17 @@ QString partlyPostedCash(bool prijem, bool excessToo)
 
 // What one document of the two parts is asked: posted (P holds something)
 // with P other than its total; with a posting (of whatever sum) short of its
-// total; or, posted or not, short of its total.
+// total; or, posted or not, short of its total. The last is whether Z posts
+// it: an advance invoice too (the checks list a received one unposted), a
+// cancelled one never.
 enum class Judged { Differs, ShortWithPosting, Short };
 
 db::Statement documentPosting(bool faktura, qint64 id, Judged judged)
 {
     const bool withS = judged == Judged::ShortWithPosting;
-    const QString first = faktura ? postedInvoices(50, withS) : postedCash(true, withS);
-    const QString second = faktura ? postedInvoices(51, withS) : postedCash(false, withS);
+    const bool advanceToo = judged == Judged::Short;
+    const QString first = faktura ? postedInvoices(50, withS, advanceToo) : postedCash(true, withS);
+    const QString second = faktura ? postedInvoices(51, withS, advanceToo) : postedCash(false, withS);
     QString where = postedDiffers(judged == Judged::Differs);
     if (judged == Judged::Differs)
         where.prepend(nonZero(QStringLiteral("d.P")) + QStringLiteral(" and "));

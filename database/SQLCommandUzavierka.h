@@ -33,7 +33,8 @@ public:
     // again is unposted, whatever its posting date.
     //
     // Unposted documents, ordered by Cislo (advance invoices of book 51 left
-    // out).
+    // out, and a document of 0.00, which has nothing to post: Z offers each
+    // document listed, getNaZauctovanieFaktury and ...Pokladne).
     db::Statement getNezauctovaneUdajeAllPokladnaKnihaFaktur() const;
     // Partly posted: posted documents (invoices neither cancelled nor
     // advance); the posted amount P is the signed sum of their postings
@@ -69,7 +70,8 @@ public:
     // Whether the posting of a document is to be made or finished, by its
     // postings alone: P (0 without a posting) falls short of its total in
     // the direction of its sign (unposted, reversed, or posted in part); no
-    // row for one posted whole or beyond, nor for a total of 0.
+    // row for one posted whole or beyond, nor for a total of 0, nor for a
+    // cancelled invoice. Advance invoices are judged as any other.
     db::Statement getNaZauctovanieFaktury(qint64 id) const;
     db::Statement getNaZauctovaniePokladne(qint64 id) const;
     // Unpaid invoices of books 50 to 53 (advance invoices included): what is

@@ -430,6 +430,63 @@ TEST_F(PostingSignTest, APostingOfTheOppositeSignIsNamed)
     EXPECT_EQ(year.rows(sql.getNezhodneZauctovanieFaktury(21)).size(), 0);
 }
 
+// What the checks list as unposted, Z ("Zaúčtovať") offers, and what Z
+// cannot post the checks do not list. Advance invoices are posted as any
+// other: the checks leave out only the issued ones (kept in book 51), and Z
+// offers each advance invoice its postings leave short. A cancelled invoice
+// is neither listed nor offered, nor is a document of 0.00, which has
+// nothing to post.
+TEST_F(PostingSignTest, ZOffersWhatTheChecksListAsUnposted)
+{
+    struct Case {
+        Invoice doc;
+        QList<Entry> entries;
+        bool unposted; // listed by the checks (of the year and of the closing)
+        bool z;        // offered by Z
+        const char* why;
+    };
+    const Case cases[] = {
+        {{1, 50, 120}, {}, true, true, "received"},
+        {{2, 51, 120}, {}, true, true, "issued"},
+        {{3, 52, -50}, {}, true, true, "received credit note"},
+        {{4, 53, -50}, {}, true, true, "issued credit note"},
+        {{5, 50, 120, "2024-03-04", 0, 1}, {}, true, true, "received advance invoice"},
+        {{6, 51, 120, "2024-03-04", 0, 1}, {}, false, true, "issued advance invoice: not listed, still offered"},
+        {{7, 50, 120, "2024-03-04", 1}, {}, false, false, "received, cancelled"},
+        {{8, 51, 120, "2024-03-04", 1}, {}, false, false, "issued, cancelled"},
+        {{9, 51, 120, "2024-03-04", 1, 1}, {}, false, false, "issued advance invoice, cancelled"},
+        {{10, 50, 120, "2024-03-04", 0, 1}, {{50, 50, 120, 0, 0, 50, 10}, {50, 50, -120, 0, 0, 50, 10}}, true, true,
+         "received advance invoice, its posting reversed"},
+        {{11, 50, 120, "2024-03-04", 0, 1}, {{50, 50, 60, 0, 0, 50, 11}}, false, true,
+         "received advance invoice posted in part: finished by Z"},
+        {{12, 51, 120, "2024-03-04", 0, 1}, {{51, 51, 120, 51, 12}}, false, false, "issued advance invoice posted"},
+        {{13, 51, 0}, {}, false, false, "issued, of 0.00"},
+        {{14, 50, 0.004}, {}, false, false, "received, of 0.00 in cents"},
+    };
+    for (const Case& c : cases) {
+        invoice(c.doc);
+        for (const Entry& e : c.entries)
+            entry(e);
+    }
+    // Cash documents: a receipt of 50.00 and an expense of 0.00, unposted.
+    cash({201, true, "0000000201", 50});
+    cash({202, false, "0000000202", 0});
+
+    const QStringList unposted = keys(sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        bool listed = false;
+        for (const QString& k : unposted)
+            listed = listed || k.endsWith(QStringLiteral(" %1").arg(c.doc.id));
+        EXPECT_EQ(listed, c.unposted) << "the checks";
+        EXPECT_EQ(year.rows(sql.getNaZauctovanieFaktury(c.doc.id)).size(), c.z ? 1 : 0) << "Z";
+    }
+    EXPECT_TRUE(unposted.contains(QStringLiteral("P01 201")));
+    EXPECT_EQ(year.rows(sql.getNaZauctovaniePokladne(201)).size(), 1);
+    EXPECT_FALSE(unposted.contains(QStringLiteral("P01 202")));
+    EXPECT_EQ(year.rows(sql.getNaZauctovaniePokladne(202)).size(), 0);
+}
+
 // Whether one document's posting is to be finished is asked of the row at
 // hand, when its command is: the document and its postings are found
 // through their indexes, never by a pass over the year.
