@@ -1019,6 +1019,106 @@ protected:
     }
 };
 
+// 326, 474 and 476 are settlement accounts: an entry against one of them
+// naming an invoice on its posting side pays it outside the invoice books
+// (with the amount negated, leaving it unposted and owing more) and posts
+// it only when made through its book.
+TEST_F(SettlementAccountTest, AnEntryAgainst326Or474Or476PaysOutsideTheBookAndPostsThroughIt)
+{
+    for (const auto& [id, su] : {std::pair{50, "326"}, std::pair{51, "474"}, std::pair{52, "476"}}) {
+        year.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, ?, '000')"),
+                  {id, QString::fromLatin1(su)});
+        year.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK) VALUES (?, ?)"), {id, id});
+    }
+    struct Case {
+        int id;
+        int book;
+        int ucet;
+        int journal; // 60 an internal journal, else the invoice's book
+        double uhrada;
+        double posted;
+    };
+    QList<Case> cases;
+    int id = 1;
+    for (const int ucet : {50, 51, 52})
+        for (const int book : {50, 51})
+            for (const bool cezKnihu : {false, true}) {
+                const double suma = book == 50 ? 80 : 100;
+                cases.append({id++, book, ucet, cezKnihu ? book : 60, cezKnihu ? 0 : -suma, cezKnihu ? suma : 0});
+            }
+    for (const Case& c : cases) {
+        const double suma = c.book == 50 ? 80 : 100;
+        invoice({c.id, c.book, suma});
+        const int through = c.journal == 60 ? 0 : c.book;
+        entry(c.book == 51 ? Entry{c.journal, through, suma, 51, c.id, 0, 0, U311, c.ucet}
+                           : Entry{c.journal, through, suma, 0, 0, 50, c.id, c.ucet, U321});
+    }
+    const QStringList unposted = keys(sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.book).arg(c.ucet).arg(c.journal).toStdString());
+        EXPECT_DOUBLE_EQ(year.value(QStringLiteral("SELECT coalesce(Uhrada, 0) FROM tbKnihFaktur WHERE ID = ?"), {c.id})
+                             .toDouble(),
+                         c.uhrada);
+        EXPECT_DOUBLE_EQ(year.rows(sql.getZauctovanieDokladu(QString::number(c.book), QString::number(c.id),
+                                                             c.book == 50))
+                             .value(0)
+                             .value(QStringLiteral("Ciastka"))
+                             .toDouble(),
+                         c.posted);
+        EXPECT_EQ(unposted.contains(QStringLiteral("%1 %2").arg(c.book == 50 ? "FaP" : "FaV").arg(c.id)), c.posted == 0);
+    }
+}
+
+// A reversal alone: an issued invoice of 200.00 + 46.00 posted in February
+// with its VAT line and declared there, its posting reversed in March. It
+// keeps its posting date, so February's return holds its VAT and March's
+// nothing, while the books' VAT (343) comes to 0.00: the two differ by
+// 46.00 until it is posted again in April, which no return declares.
+TEST_F(SettlementAccountTest, AReversalAloneLeavesTheInvoiceDeclaredInItsMonth)
+{
+    invoice({1, 51, 246});
+    year.exec(QStringLiteral("INSERT INTO tbRozpisDPH (ID, TableID, TableInID, ZakladDane, SadzdbaDane, SumaDPH, DanTyp,"
+                             " PrenesDanPov, OdpDan) VALUES (1, 51, 1, 200, 23, 46, '03', 0, 0)"));
+    const auto zaucto = [&](int mesiac, double zaklad, double dph) {
+        const QString datum = QDate(2024, mesiac, 10).toString(Qt::ISODate);
+        const QByteArray d = datum.toLatin1();
+        for (const auto& [ucet, suma] : {std::pair{int(U602), zaklad}, std::pair{int(U343), dph}}) {
+            const qint64 zapis = nextEntry;
+            entry({51, 51, suma, 51, 1, 0, 0, U311, ucet, d.constData()});
+            year.exec(QStringLiteral("UPDATE tbUctovDennik SET UctNaMesiac_FK = ? WHERE ID = ?"), {mesiac, zapis});
+            year.exec(sql.getUpdateDatumZauctDokladu(51, 1, false, zapis));
+        }
+    };
+    const auto priznane = [&](int mesiac) {
+        double dph = 0;
+        for (const QVariantMap& r : year.rows(sql.getSumyRozpisDPHPodlaDanTyp(
+                 QDate(2024, mesiac, 1).toString(QStringLiteral("dd.MM.yyyy")),
+                 QDate(2024, mesiac, 1).addMonths(1).toString(QStringLiteral("dd.MM.yyyy")))))
+            dph += r.value(QStringLiteral("SumaDPH")).toDouble();
+        return dph;
+    };
+    const auto vKnihach = [&](int doMesiaca) {
+        double dph = 0;
+        for (int m = 1; m <= doMesiaca; ++m)
+            dph += year.value(QStringLiteral("SELECT coalesce(%1, 0) - coalesce(%2, 0) FROM tbUctOsnova WHERE ID = ?")
+                                  .arg(sqlcmd::dalColumn(m), sqlcmd::maDatColumn(m)),
+                              {int(U343)})
+                       .toDouble();
+        return dph;
+    };
+    zaucto(2, 200, 46);
+    zaucto(3, -200, -46);
+    EXPECT_EQ(year.value(QStringLiteral("SELECT DatumZauct FROM tbKnihFaktur WHERE ID = 1")).toString(),
+              QStringLiteral("2024-02-10"));
+    EXPECT_DOUBLE_EQ(priznane(2), 46);
+    EXPECT_DOUBLE_EQ(priznane(3), 0);
+    EXPECT_DOUBLE_EQ(vKnihach(3), 0);
+    EXPECT_DOUBLE_EQ(priznane(2) + priznane(3) - vKnihach(3), 46) << "the declared VAT beyond the books'";
+    zaucto(4, 200, 46);
+    EXPECT_DOUBLE_EQ(priznane(4), 0);
+    EXPECT_DOUBLE_EQ(priznane(2) + priznane(3) + priznane(4) - vKnihach(4), 0);
+}
+
 // An entry of a bank or internal journal naming an invoice on its posting
 // side posts it only against an account the document itself is booked to
 // (revenue, expense, taxes, assets, accruals); against money or any other
