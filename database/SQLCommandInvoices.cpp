@@ -201,9 +201,10 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
     };
     const auto part = [&](const QString& keySide, const QString& cond) {
         return QStringLiteral("SELECT ud.%1FaktKnih AS Kniha, ud.%1Fakt_FK AS Doklad, %4 AS Ciastka,"
-                              " ud.Cislo AS Cislo, ud.Dennik_FK AS Dennik_FK, ud.Datum AS Datum"
-                              " FROM tbUctovDennik ud WHERE %2 AND %3")
-            .arg(keySide, cond, plati(keySide), uhrada(keySide));
+                              " ud.Cislo AS Cislo, ud.Dennik_FK AS Dennik_FK, ud.Datum AS Datum, ud.ID AS ID,"
+                              " %5 AS Strana FROM tbUctovDennik ud WHERE %2 AND %3")
+            .arg(keySide, cond, plati(keySide), uhrada(keySide),
+                 keySide.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
     };
     // The documents' own keys, for the payments of a few documents only.
     const auto ofDocs = [&](const QString& keySide) {
@@ -212,6 +213,30 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
     const QString payments = part(own, QStringLiteral("ud.%1FaktKnih = :book").arg(own) + ofDocs(own))
                              + QStringLiteral(" UNION ALL ")
                              + part(other, QStringLiteral("ud.%1FaktKnih = :book").arg(other) + ofDocs(other));
+    // The entry number, journal and date of the document's last payment
+    // that stands (SQLUzavierkaCommands::poslednaStojaca: not an entry of
+    // 0.00, nor a payment and its reversal), from pay: the document's
+    // (Kniha, Doklad), the least and the greatest amount paid (Najmenej,
+    // Najviac) and the MAX of each column over its payments; none while
+    // what it is paid (uhradene) comes to 0.00.
+    const auto lastPayment = [&](const QString& uhradene) {
+        const auto ofOne = [&](const QString& keySide) {
+            return part(keySide, QStringLiteral("ud.%1FaktKnih = pay.Kniha AND ud.%1Fakt_FK = pay.Doklad").arg(keySide));
+        };
+        const QString platby = ofOne(own) + QStringLiteral(" UNION ALL ") + ofOne(other);
+        QStringList out;
+        for (const char* c : {"Cislo", "Dennik_FK", "Datum"}) {
+            const QString column = QLatin1String(c);
+            out << datumUhrady(uhradene, SQLUzavierkaCommands::poslednaStojaca(
+                                             column, QStringLiteral("pay.Najmenej"), QStringLiteral("pay.Najviac"),
+                                             QStringLiteral("pay.") + column, platby))
+                       + QStringLiteral(" AS ") + (column == QLatin1String("Cislo") ? QStringLiteral("UctCislo") : column);
+        }
+        return out.join(QStringLiteral(", "));
+    };
+    const QString paySums = QStringLiteral("SELECT Kniha, Doklad, SUM(Ciastka) AS Ciastka, MIN(Ciastka) AS Najmenej,"
+                                           " MAX(Ciastka) AS Najviac, MAX(Cislo) AS Cislo, MAX(Dennik_FK) AS Dennik_FK, MAX(Datum) AS Datum"
+                                           " FROM (%1) GROUP BY Kniha, Doklad");
 
     static const QStringList docCols = {
         QStringLiteral("ID"), QStringLiteral("DennikCislo"), QStringLiteral("Cislo"),
@@ -237,24 +262,27 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
         // of documents or payments is built for a few rows. An entry naming
         // the document on both sides counts twice, once on each, as the
         // book's payments count it. The sums go by ID alone; the document
-        // and its partner are read whole after them.
+        // and its partner are read whole after them. A document without a
+        // payment has Najmenej far above and Najviac far below any amount.
         QString limited = where;
         limited.replace(QStringLiteral("kf.DennikCislo"), QStringLiteral("+kf.DennikCislo"));
         const QString ownPaid = QStringLiteral("ud.%1FaktKnih = :book AND ud.%1Fakt_FK = kf.ID AND %2").arg(own, plati(own));
         const QString otherPaid =
             QStringLiteral("ud.%1FaktKnih = :book AND ud.%1Fakt_FK = kf.ID AND %2").arg(other, plati(other));
-        return QStringLiteral("SELECT d.%1, op.%2, p.Uhrada, p.UctCislo, p.Dennik_FK, %8 AS Datum"
-                              " FROM (SELECT kf.ID AS Doklad,"
+        return QStringLiteral("SELECT d.%1, op.%2, pay.Uhrada, %8"
+                              " FROM (SELECT kf.ID AS Doklad, kf.DennikCislo AS Kniha,"
                               " SUM(iif(ud.ID IS NULL, NULL, iif(%3, %6, 0) + iif(%4, %7, 0))) AS Uhrada,"
-                              " MAX(ud.Cislo) AS UctCislo, MAX(ud.Dennik_FK) AS Dennik_FK, MAX(ud.Datum) AS Datum"
+                              " MIN(min(iif(%3, %6, 1e300), iif(%4, %7, 1e300))) AS Najmenej,"
+                              " MAX(max(iif(%3, %6, -1e300), iif(%4, %7, -1e300))) AS Najviac,"
+                              " MAX(ud.Cislo) AS Cislo, MAX(ud.Dennik_FK) AS Dennik_FK, MAX(ud.Datum) AS Datum"
                               " FROM tbKnihFaktur kf LEFT JOIN tbUctovDennik ud ON (%3) OR (%4)"
-                              " WHERE kf.ID IN (SELECT value FROM json_each(:doklady)) AND %5 GROUP BY kf.ID) p"
-                              " CROSS JOIN tbKnihFaktur d ON d.ID = p.Doklad"
+                              " WHERE kf.ID IN (SELECT value FROM json_each(:doklady)) AND %5 GROUP BY kf.ID) pay"
+                              " CROSS JOIN tbKnihFaktur d ON d.ID = pay.Doklad"
                               " LEFT JOIN tbObchPart op ON d.ObchPartn_FK = op.ID")
             .arg(docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")), ownPaid, otherPaid,
-                 limited, uhrada(own), uhrada(other), datumUhrady(QStringLiteral("p.Uhrada"), QStringLiteral("p.Datum")));
+                 limited, uhrada(own), uhrada(other), lastPayment(QStringLiteral("pay.Uhrada")));
     }
-    const QString paidDate = datumUhrady(QStringLiteral("pay.Ciastka"), QStringLiteral("pay.Datum"));
+    const QString paidDate = lastPayment(QStringLiteral("pay.Ciastka"));
     if (pocet > 0) {
         // The number's index walked from the end: the book and the flags are
         // tested on the rows it gives (the unary + keeps the book's index
@@ -264,27 +292,23 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
         limited.replace(QStringLiteral("kf.DennikCislo"), QStringLiteral("+kf.DennikCislo"));
         limited += QStringLiteral(" ORDER BY kf.Cislo DESC LIMIT :pocet");
         return QStringLiteral("WITH d AS (SELECT kf.%1 FROM tbKnihFaktur kf WHERE %2),"
-                                " pay AS (SELECT Kniha, Doklad, SUM(Ciastka) AS Ciastka, MAX(Cislo) AS Cislo,"
-                                " MAX(Dennik_FK) AS Dennik_FK, MAX(Datum) AS Datum FROM (%3) GROUP BY Kniha, Doklad)"
-                                " SELECT d.%4, op.%5, pay.Ciastka AS Uhrada, pay.Cislo AS UctCislo, pay.Dennik_FK,"
-                                " %6 AS Datum"
+                                " pay AS (%3)"
+                                " SELECT d.%4, op.%5, pay.Ciastka AS Uhrada, %6"
                                 " FROM d LEFT JOIN tbObchPart op ON d.ObchPartn_FK = op.ID"
                                 " LEFT JOIN pay ON pay.Kniha = d.DennikCislo AND pay.Doklad = d.ID")
-                     .arg(docCols.join(QStringLiteral(", kf.")), limited, payments,
+                     .arg(docCols.join(QStringLiteral(", kf.")), limited, paySums.arg(payments),
                           docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")), paidDate);
     }
 
     // NOT INDEXED keeps SQLite off the book's index (the ID stays a rowid
     // look-up): without statistics it would guess a handful of documents and
     // rescan the payments for each one instead of indexing them once.
-    return QStringLiteral("WITH pay AS (SELECT Kniha, Doklad, SUM(Ciastka) AS Ciastka, MAX(Cislo) AS Cislo,"
-                            " MAX(Dennik_FK) AS Dennik_FK, MAX(Datum) AS Datum FROM (%1) GROUP BY Kniha, Doklad)"
-                            " SELECT d.%2, op.%3, pay.Ciastka AS Uhrada, pay.Cislo AS UctCislo, pay.Dennik_FK,"
-                            " %6 AS Datum"
+    return QStringLiteral("WITH pay AS (%1)"
+                            " SELECT d.%2, op.%3, pay.Ciastka AS Uhrada, %6"
                             " FROM (SELECT DISTINCT kf.%4 FROM tbKnihFaktur kf NOT INDEXED WHERE %5) AS d"
                             " LEFT JOIN tbObchPart op ON d.ObchPartn_FK = op.ID"
                             " LEFT JOIN pay ON pay.Kniha = d.DennikCislo AND pay.Doklad = d.ID")
-                 .arg(payments, docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")),
+                 .arg(paySums.arg(payments), docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")),
                       docCols.join(QStringLiteral(", kf.")), where, paidDate);
 }
 

@@ -135,9 +135,11 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
     // payments are the entries that pay it by the rule of the paid amount
     // Uhrada (SQLUzavierkaCommands::uhradaZaznamu): named on its paying side
     // (p1) or, as an offset or a refund, on its posted side (p2), there with
-    // the amount negated; p1 and p2 give the sum of each entry's cents and
-    // the date of its last one, each read in the order of its document
-    // index.
+    // the amount negated; p1 and p2 give the sum of each entry's cents, the
+    // least of them and the date of the last one, each read in the order of
+    // its document index. The invoice's last payment is the last that
+    // stands (SQLUzavierkaCommands::poslednaStojaca: an entry of 0.00 or a
+    // payment and its reversal is none).
     // zauct holds the posted amount of each document: its postings
     // (SQLUzavierkaCommands::zauctujeDoklad), whatever the journal. The
     // document's line shows its book with the number of its posting in the
@@ -152,36 +154,65 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
     // of the period and add up to what the books hold. The invoice's payment
     // lines, each with its own days, are read through the same indexes and
     // go with it, in the order of their entries where nothing else tells
-    // them apart.
+    // them apart: a line for each payment that stands (those left out add
+    // up to nothing).
     const QString books = QLatin1String(side.books);
     const bool platobnaDal = side.postedOnDebit; // the side the documents are paid on
     const QString postedAmount = QStringLiteral("z.Suma");
     const QString zero = QStringLiteral("'0.00'");
-    // None while what is paid comes to 0.00 (its payments reversed).
+    // The payments of the document of book kniha and ID doklad (SQL
+    // expressions), each entry and side with what it pays, for
+    // SQLUzavierkaCommands::stojaceUhrady.
+    const auto platbyDokladu = [&](const QString& kniha, const QString& doklad) {
+        QStringList sides;
+        for (const bool dal : {false, true})
+            sides << QStringLiteral("SELECT x.%1FaktKnih AS Kniha, x.%1Fakt_FK AS Doklad, x.ID, %2 AS Strana, x.Datum,"
+                                    " %3 AS Ciastka FROM tbUctovDennik x WHERE x.%1FaktKnih = %4 AND x.%1Fakt_FK = %5"
+                                    " AND %6")
+                         .arg(dal ? QStringLiteral("Pr_") : QString(), dal ? QStringLiteral("1") : QStringLiteral("0"),
+                              SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("x"), dal), kniha, doklad,
+                              SQLUzavierkaCommands::platiZaznam(QStringLiteral("x"), dal));
+        return sides.join(QStringLiteral(" UNION ALL "));
+    };
+    // The date of the last payment that stands (not an entry of 0.00, nor
+    // a payment and its reversal); none while what is paid comes to 0.00
+    // (its payments reversed).
     const QString lastPayment =
-        QStringLiteral("iif(abs(coalesce(p1.Suma, 0) + coalesce(p2.Suma, 0)) > 0.005,"
-                       " iif(p1.Datum IS NULL OR p2.Datum > p1.Datum, p2.Datum, p1.Datum), NULL)");
+        QStringLiteral("iif(abs(coalesce(p1.Suma, 0) + coalesce(p2.Suma, 0)) > 0.005, %1, NULL)")
+            .arg(SQLUzavierkaCommands::poslednaStojaca(
+                QStringLiteral("Datum"),
+                QStringLiteral("min(coalesce(p1.Najmenej, 1e300), coalesce(p2.Najmenej, 1e300))"),
+                QStringLiteral("max(coalesce(p1.Najviac, -1e300), coalesce(p2.Najviac, -1e300))"),
+                QStringLiteral("iif(p1.Datum IS NULL OR p2.Datum > p1.Datum, p2.Datum, p1.Datum)"),
+                platbyDokladu(QStringLiteral("kf.DennikCislo"), QStringLiteral("kf.ID"))));
     // A payment line: the entry u paying the document of v on the side
-    // given, with what it pays. The unary plus keeps the planner from
-    // reading every entry of the books by the rule's book terms instead of
-    // each document's own.
+    // given, with what it pays, when the payment stands (every one does
+    // while all are something of one sign). The unary plus keeps the planner
+    // from reading every entry of the books by the rule's book terms instead
+    // of each document's own.
     const auto paymentLine = [&](bool dal) {
         const QString paid =
             QStringLiteral("printf('%.2f', %1)").arg(SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("u"), dal));
+        const QString stoji =
+            QStringLiteral("(%1 OR u.ID IN (SELECT ID FROM (%2) WHERE Stoji AND Strana = %3))")
+                .arg(SQLUzavierkaCommands::vsetkyStoja(QStringLiteral("v.Najmenej"), QStringLiteral("v.Najviac")),
+                     SQLUzavierkaCommands::stojaceUhrady(platbyDokladu(QStringLiteral("v.CUD"), QStringLiteral("v.faktID"))),
+                     dal ? QStringLiteral("1") : QStringLiteral("0"));
         return QStringLiteral("SELECT v.CUK, v.Cislo, v.VarSymb, v.DatumSplat,"
                               " CAST(julianday(u.Datum) - julianday(v.DatumSplat) AS INTEGER), u.Dennik_FK,"
                               " CAST(u.Cislo AS TEXT), u.Datum, %1, %2, u.Popis, v.ICO, v.DatumZaknihovania, v.Nazov,"
                               " v.faktID, 1, u.ID FROM v JOIN tbUctovDennik u ON u.%3FaktKnih = v.CUD"
-                              " AND u.%3Fakt_FK = v.faktID WHERE +(%4) AND u.Dennik_FK IS NOT NULL")
+                              " AND u.%3Fakt_FK = v.faktID WHERE +(%4) AND u.Dennik_FK IS NOT NULL AND %5")
             .arg(side.postedOnDebit ? zero : paid, side.postedOnDebit ? paid : zero,
-                 dal ? QStringLiteral("Pr_") : QString(), SQLUzavierkaCommands::platiZaznam(QStringLiteral("u"), dal));
+                 dal ? QStringLiteral("Pr_") : QString(), SQLUzavierkaCommands::platiZaznam(QStringLiteral("u"), dal),
+                 stoji);
     };
-    // What the entries pay on one side, per document.
+    // What the entries pay on one side, per document, and the least of it.
     const auto paidOnSide = [&](bool dal) {
         const QString p = dal ? QStringLiteral("Pr_") : QString();
         return QStringLiteral("SELECT u.%1FaktKnih AS Kniha, u.%1Fakt_FK AS FaktID, MAX(u.Datum) AS Datum,"
-                              " total(%2) AS Suma FROM tbUctovDennik u WHERE u.%1FaktKnih IN (%3) AND %4"
-                              " GROUP BY u.%1FaktKnih, u.%1Fakt_FK")
+                              " total(%2) AS Suma, MIN(%2) AS Najmenej, MAX(%2) AS Najviac FROM tbUctovDennik u WHERE u.%1FaktKnih IN (%3)"
+                              " AND %4 GROUP BY u.%1FaktKnih, u.%1Fakt_FK")
             .arg(p, SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("u"), dal), books,
                  SQLUzavierkaCommands::platiZaznam(QStringLiteral("u"), dal));
     };
@@ -201,7 +232,9 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
                  " %15 AS Uhradene,"
                  " CAST(julianday(iif(iif(CAST(z.Suma AS REAL) < 0, -1, 1) * (round(coalesce(CAST(z.Suma AS REAL), 0), 2)"
                  " - %15) < 0.005, coalesce(%10, kf.DatumSplat), ?))"
-                 " - julianday(kf.DatumSplat) AS INTEGER) AS DniPoSpl"
+                 " - julianday(kf.DatumSplat) AS INTEGER) AS DniPoSpl,"
+                 " min(coalesce(p1.Najmenej, 1e300), coalesce(p2.Najmenej, 1e300)) AS Najmenej,"
+                 " max(coalesce(p1.Najviac, -1e300), coalesce(p2.Najviac, -1e300)) AS Najviac"
                  " FROM tbKnihFaktur kf JOIN zauct z ON z.Kniha = kf.DennikCislo AND z.FaktID = kf.ID"
                  " LEFT JOIN p1 ON p1.Kniha = kf.DennikCislo AND p1.FaktID = kf.ID"
                  " LEFT JOIN p2 ON p2.Kniha = kf.DennikCislo AND p2.FaktID = kf.ID"

@@ -58,7 +58,8 @@ const QString kBudgetColumns = QStringLiteral(
 
 // Received (books 50, 52) or issued (51, 53) invoices and credit notes booked
 // within the period, each on one line with what was paid on it within the
-// period and the date of its last payment (none when that comes to 0.00,
+// period and the date of its last payment that stands (none for an entry of
+// 0.00 or a payment and its reversal, nor when what is paid comes to 0.00,
 // its payments reversed). The payments are summed per
 // document before the join, so that neither several payment entries nor an
 // offset of two documents repeat the invoice's line.
@@ -79,13 +80,31 @@ db::Statement invoiceBook(const QString& obFrom, const QString& ObTo, bool recei
     const auto payments = [&](const char* alias, bool dal) {
         const QString p = dal ? QStringLiteral("Pr_") : QString();
         return QStringLiteral("(SELECT ud.%2FaktKnih AS Kniha, ud.%2Fakt_FK AS FaktID, total(%4) AS Ciastka,"
-                              " MAX(ud.Datum) AS Datum FROM tbUctovDennik ud WHERE ud.%2FaktKnih IN (%3) AND %5"
+                              " MIN(%4) AS Najmenej, MAX(%4) AS Najviac, MAX(ud.Datum) AS Datum FROM tbUctovDennik ud"
+                              " WHERE ud.%2FaktKnih IN (%3) AND %5"
                               " AND ud.Datum >= ?1 AND ud.Datum <= ?2 GROUP BY ud.%2FaktKnih, ud.%2Fakt_FK) AS %1")
             .arg(QLatin1String(alias), p, books, SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("ud"), dal),
                  SQLUzavierkaCommands::platiZaznam(QStringLiteral("ud"), dal));
     };
     const QString paid = payments("p1", !received);
     const QString offset = payments("p2", received);
+    // The date is that of the last payment of the period that stands
+    // (SQLUzavierkaCommands::poslednaStojaca: an entry of 0.00 or a payment
+    // and its reversal is none), judged among the document's payments of
+    // the period.
+    QStringList platby;
+    for (const bool dal : {false, true})
+        platby << QStringLiteral("SELECT x.%1FaktKnih AS Kniha, x.%1Fakt_FK AS Doklad, x.ID, %2 AS Strana, x.Datum,"
+                                 " %3 AS Ciastka FROM tbUctovDennik x WHERE x.%1FaktKnih = kf.DennikCislo"
+                                 " AND x.%1Fakt_FK = kf.ID AND %4 AND x.Datum >= ?1 AND x.Datum <= ?2")
+                      .arg(dal ? QStringLiteral("Pr_") : QString(), dal ? QStringLiteral("1") : QStringLiteral("0"),
+                           SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("x"), dal),
+                           SQLUzavierkaCommands::platiZaznam(QStringLiteral("x"), dal));
+    const QString datum = SQLUzavierkaCommands::poslednaStojaca(
+        QStringLiteral("Datum"), QStringLiteral("min(coalesce(p1.Najmenej, 1e300), coalesce(p2.Najmenej, 1e300))"),
+        QStringLiteral("max(coalesce(p1.Najviac, -1e300), coalesce(p2.Najviac, -1e300))"),
+        QStringLiteral("iif(p1.Datum IS NULL OR p2.Datum > p1.Datum, p2.Datum, p1.Datum)"),
+        platby.join(QStringLiteral(" UNION ALL ")));
 
     db::Statement st;
     st.sql = QStringLiteral("SELECT kf.Cislo, kf.VarSymb, GetDateInCHAR(kf.DatumZaknihovania) AS DatumZaknihovania,"
@@ -93,8 +112,7 @@ db::Statement invoiceBook(const QString& obFrom, const QString& ObTo, bool recei
                             " GetDateInCHAR(kf.DatumZauct) AS DatumZauct,"
                             " FloatToChar(iif(p1.Ciastka IS NULL, p2.Ciastka, p1.Ciastka + coalesce(p2.Ciastka, 0)), 8, 2)"
                             " AS Uhradene,"
-                            " iif(abs(coalesce(p1.Ciastka, 0) + coalesce(p2.Ciastka, 0)) > 0.005,"
-                            " iif(p1.Datum IS NULL OR p2.Datum > p1.Datum, p2.Datum, p1.Datum), NULL) AS Datum,"
+                            " iif(abs(coalesce(p1.Ciastka, 0) + coalesce(p2.Ciastka, 0)) > 0.005, %7, NULL) AS Datum,"
                             " op.Ico, op.Nazov, kf.Popis, '1' AS groupSpol%3"
                             " FROM tbKnihFaktur kf JOIN tbObchPart op ON kf.ObchPartn_FK = op.ID"
                             " LEFT JOIN %1 ON p1.Kniha = kf.DennikCislo AND p1.FaktID = kf.ID"
@@ -107,7 +125,7 @@ db::Statement invoiceBook(const QString& obFrom, const QString& ObTo, bool recei
                       // Issued documents are read in the order of the number's
                       // index, which is the list's order: the unary plus keeps
                       // the planner from choosing the book's index and a sort.
-                      received ? QString() : QStringLiteral("+"));
+                      received ? QString() : QStringLiteral("+"), datum);
     st.positional = {*od, *doo};
     return st;
 }

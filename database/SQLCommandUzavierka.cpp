@@ -120,24 +120,33 @@ QString cashWithPosting(bool prijem, const Side& s)
                                     + QStringLiteral(" AND uzd.CezKniha = pkl.DennikCislo")));
 }
 
+// A document of 0.00 (in cents) has nothing to post: its posting is never
+// offered (documentPosting), so it is never unposted either.
+QString somethingToPost(const QString& sumSDph)
+{
+    return nonZero(QStringLiteral("RoundD(coalesce(%1, 0), 2)").arg(sumSDph));
+}
+
 // Cash documents of one kind whose postings add up to nothing (none, or
 // reversed and not posted again).
 QString unpostedCash(bool prijem)
 {
-    return cashSelect(cashKind(prijem) + QStringLiteral(" and ")
+    return cashSelect(cashKind(prijem) + QStringLiteral(" and ") + somethingToPost(QStringLiteral("pkl.SumSDph"))
+                      + QStringLiteral(" and ")
                       + SQLUzavierkaCommands::nezauctovanyDoklad(QStringLiteral("pkl.DennikCislo"),
                                                                  QStringLiteral("pkl.ID"), !prijem, false));
 }
 
 // Invoices whose postings add up to nothing; advance invoices are left out
-// of the issued ones only.
+// of the issued ones only (those of book 51, whose list shows them apart).
 QString unpostedInvoices(int book)
 {
     const QString b = QString::number(book);
     QString where = QStringLiteral("kf.DennikCislo = %1 and ").arg(b) + kNotCancelled;
     if (book == 51)
         where += QStringLiteral(" and ") + kNotAdvance;
-    return invoiceSelect(where + QStringLiteral(" and ")
+    return invoiceSelect(where + QStringLiteral(" and ") + somethingToPost(QStringLiteral("kf.SumSDph"))
+                         + QStringLiteral(" and ")
                          + SQLUzavierkaCommands::nezauctovanyDoklad(b, QStringLiteral("kf.ID"), &ownSide(book) == &kCredit,
                                                                     true));
 }
@@ -164,15 +173,16 @@ QString postedDiffers(bool excessToo)
 // posted when P holds something (nonZero): postings reversed and not posted
 // again leave it unposted, whatever its posting date.
 // With withS, S tells whether any entry posts it, whatever their sum.
-QString postedInvoices(int first, bool withS = false)
+// Advance invoices are left out but with advanceToo.
+QString postedInvoices(int first, bool withS = false, bool advanceToo = false)
 {
     const QString posting = posts(ownSide(first), QStringLiteral("kf.DennikCislo"), QStringLiteral("kf.ID"), true);
     return QStringLiteral("select kf.ID, kf.DennikCislo, kf.Cislo, kf.DatumZaknihovania, kf.Popis, kf.VarSymb, kf.SumSDph, "
-                          "%1 AS P%2 from tbKnihFaktur kf where kf.DennikCislo in (%3, %4) and %5 and %6")
+                          "%1 AS P%2 from tbKnihFaktur kf where kf.DennikCislo in (%3, %4) and %5%6")
         .arg(entrySum(posting), withS ? QStringLiteral(", %1 AS S").arg(entryExists(posting)) : QString())
         .arg(first)
         .arg(first + 2)
-        .arg(kNotCancelled, kNotAdvance);
+        .arg(kNotCancelled, advanceToo ? QString() : QStringLiteral(" and ") + kNotAdvance);
 }
 
 QString postedCash(bool prijem, bool withS = false)
@@ -205,14 +215,17 @@ QString partlyPostedCash(bool prijem, bool excessToo)
 
 // What one document of the two parts is asked: posted (P holds something)
 // with P other than its total; with a posting (of whatever sum) short of its
-// total; or, posted or not, short of its total.
+// total; or, posted or not, short of its total. The last is whether Z posts
+// it: an advance invoice too (the checks list a received one unposted), a
+// cancelled one never.
 enum class Judged { Differs, ShortWithPosting, Short };
 
 db::Statement documentPosting(bool faktura, qint64 id, Judged judged)
 {
     const bool withS = judged == Judged::ShortWithPosting;
-    const QString first = faktura ? postedInvoices(50, withS) : postedCash(true, withS);
-    const QString second = faktura ? postedInvoices(51, withS) : postedCash(false, withS);
+    const bool advanceToo = judged == Judged::Short;
+    const QString first = faktura ? postedInvoices(50, withS, advanceToo) : postedCash(true, withS);
+    const QString second = faktura ? postedInvoices(51, withS, advanceToo) : postedCash(false, withS);
     QString where = postedDiffers(judged == Judged::Differs);
     if (judged == Judged::Differs)
         where.prepend(nonZero(QStringLiteral("d.P")) + QStringLiteral(" and "));
@@ -636,6 +649,33 @@ QString SQLUzavierkaCommands::uhradaZaznamu(const QString& zaznam, bool dal, con
                           " WHEN %1 IN (%6) THEN iif(%7, -%5, 0) ELSE 0 END)")
         .arg(kniha, platobneKnihy(dal), mimoKnihFaktur(zaznam), strana(zaznam, !dal, "FaktKnih"), suma,
              vlastneKnihy(dal), platiNaVlastnejStrane(zaznam, dal, schema));
+}
+
+QString SQLUzavierkaCommands::stojaceUhrady(const QString& platby, const QString& kniha, const QString& doklad)
+{
+    // A payment stands when the invoice's later payments of its amount are
+    // at least as many as its payments of the opposite amount (those of
+    // the amount's size less those of the amount itself), amounts in cents.
+    const QString centy = QStringLiteral("CAST(round(p.Ciastka * 100) AS INTEGER)");
+    const QString faktura = QStringLiteral("p.%1, p.%2").arg(kniha, doklad);
+    return QStringLiteral("SELECT p.*, CASE WHEN %1 = 0 THEN 0 ELSE"
+                          " count(*) OVER (PARTITION BY %2, %1 ORDER BY p.Datum, p.ID, p.Strana"
+                          " ROWS BETWEEN 1 FOLLOWING AND UNBOUNDED FOLLOWING)"
+                          " >= count(*) OVER (PARTITION BY %2, abs(%1)) - count(*) OVER (PARTITION BY %2, %1) END AS Stoji"
+                          " FROM (%3) p")
+        .arg(centy, faktura, platby);
+}
+
+QString SQLUzavierkaCommands::vsetkyStoja(const QString& najmensia, const QString& najvacsia)
+{
+    return QStringLiteral("(%1 > 0.005 OR %2 < -0.005)").arg(najmensia, najvacsia);
+}
+
+QString SQLUzavierkaCommands::poslednaStojaca(const QString& stlpec, const QString& najmensia, const QString& najvacsia,
+                                              const QString& posledna, const QString& platby)
+{
+    return QStringLiteral("(CASE WHEN %1 THEN %2 ELSE (SELECT MAX(iif(Stoji, %3, NULL)) FROM (%4)) END)")
+        .arg(vsetkyStoja(najmensia, najvacsia), posledna, stlpec, stojaceUhrady(platby));
 }
 
 QString SQLUzavierkaCommands::zaplateneNaFakture(const QString& alias, const QString& schema)

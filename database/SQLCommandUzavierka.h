@@ -33,7 +33,8 @@ public:
     // again is unposted, whatever its posting date.
     //
     // Unposted documents, ordered by Cislo (advance invoices of book 51 left
-    // out).
+    // out, and a document of 0.00, which has nothing to post: Z offers each
+    // document listed, getNaZauctovanieFaktury and ...Pokladne).
     db::Statement getNezauctovaneUdajeAllPokladnaKnihaFaktur() const;
     // Partly posted: posted documents (invoices neither cancelled nor
     // advance); the posted amount P is the signed sum of their postings
@@ -69,7 +70,8 @@ public:
     // Whether the posting of a document is to be made or finished, by its
     // postings alone: P (0 without a posting) falls short of its total in
     // the direction of its sign (unposted, reversed, or posted in part); no
-    // row for one posted whole or beyond, nor for a total of 0.
+    // row for one posted whole or beyond, nor for a total of 0, nor for a
+    // cancelled invoice. Advance invoices are judged as any other.
     db::Statement getNaZauctovanieFaktury(qint64 id) const;
     db::Statement getNaZauctovaniePokladne(qint64 id) const;
     // Unpaid invoices of books 50 to 53 (advance invoices included): what is
@@ -160,6 +162,34 @@ public:
     // it names on side dal: its amount on the invoice's paying side, the
     // amount negated on its posting side, 0 when it pays nothing of it.
     static QString uhradaZaznamu(const QString& zaznam, bool dal, const QString& schema = QString());
+    // The payments that stand. platby is a select of invoices' payments,
+    // one row per entry and side that names an invoice and pays it
+    // (platiZaznam): the invoice's book and ID in the columns named kniha
+    // and doklad, ID (the entry), Strana (0 its debit side, 1 its credit
+    // side), Datum and Ciastka (what it pays, uhradaZaznamu). The result is
+    // a select of the same rows with Stoji (1 or 0) beside their columns:
+    // whether the payment gives the invoice a payment date, a payment
+    // document and a dated line of a partner statement. An entry paying
+    // 0.00 does not, nor does a payment taken back by one of the opposite
+    // amount (its reversal, an offset undone): of an invoice's payments of
+    // one amount, each of the opposite amount cancels one, the latest
+    // first, so as many of them stand as they outnumber the others, the
+    // earliest (by date, entry, side). What stands adds up to what is
+    // paid. Only the rows of platby count: a select of one period's entries
+    // is judged within the period.
+    static QString stojaceUhrady(const QString& platby, const QString& kniha = QStringLiteral("Kniha"),
+                                 const QString& doklad = QStringLiteral("Doklad"));
+    // Whether every payment of an invoice stands, for a query that has the
+    // least (najmensia) and the greatest (najvacsia) of what they pay at
+    // hand: one is taken back only by one of the opposite sign, so while
+    // all are something of one sign, all stand.
+    static QString vsetkyStoja(const QString& najmensia, const QString& najvacsia);
+    // The last value of a column (stlpec: its date, entry or journal) among
+    // one invoice's payments that stand: posledna the column's MAX over all
+    // of them while they all stand (vsetkyStoja), else read from platby, a
+    // select of its payments alone (as stojaceUhrady takes them).
+    static QString poslednaStojaca(const QString& stlpec, const QString& najmensia, const QString& najvacsia,
+                                   const QString& posledna, const QString& platby);
 
     // The one rule of an open (not fully paid) invoice, for any query over
     // tbKnihFaktur under the alias given (its ID, DennikCislo and SumSDph are

@@ -603,13 +603,16 @@ QString amountText(const QString& expression)
 //    its postings hold (SQLUzavierkaCommands::zauctujeDoklad, whatever the
 //    journal; issued documents are posted on the debit side, in MaDat;
 //    received ones on the credit side, in Dal), CUD its book number, Datum the date of
-//    its last payment (NULL while unpaid, its payments coming to 0.00, so
-//    the readers fall back on DatumSplat) and DniPoSpl the days from the
-//    due date to that payment or to today;
-//  - in ...Uhrada one row per payment entry, counted by the same rule as
-//    Uhrada (SQLUzavierkaCommands::uhradaZaznamu: a refund or an offset
-//    named on the document's posting side negative), with CUD the paying
-//    journal and the amount on the paying side,
+//    its last payment that stands (SQLUzavierkaCommands::stojaceUhrady:
+//    not an entry of 0.00, nor a payment and its reversal; NULL while
+//    unpaid, its payments coming to 0.00, so the readers fall back on
+//    DatumSplat) and DniPoSpl the days from the due date to that payment
+//    or to today;
+//  - in ...Uhrada one row per payment that stands, counted by the same
+//    rule as Uhrada (SQLUzavierkaCommands::uhradaZaznamu: a refund or an
+//    offset named on the document's posting side negative), with CUD the
+//    paying journal and the amount on the paying side (those left out add
+//    up to nothing),
 //    plus one row of 0.00 with CUD NULL for every posted document: the
 //    readers join the payment sums with an inner join, so an unpaid
 //    document needs a row to be listed (with the sum 0, "unpaid"), and they
@@ -624,16 +627,19 @@ QStringList saldoViews(const char* nameZauct, const char* nameUhrada, bool vysta
 
     // What each entry pays on a document of the side, the side that names
     // it at a time (SQLUzavierkaCommands::uhradaZaznamu).
-    const QString platba = QStringLiteral("SELECT u.%1 AS Kniha, u.%2 AS FaktID, u.Dennik_FK, u.Cislo, u.Datum, u.Popis, "
-                                          "%3 AS Ciastka FROM tbUctovDennik u WHERE u.%1 IN (%5) AND %4");
-    const QString platby =
+    // Each with Stoji, whether it stands (SQLUzavierkaCommands::stojaceUhrady).
+    const QString platba = QStringLiteral("SELECT u.%1 AS Kniha, u.%2 AS FaktID, u.ID, %6 AS Strana, u.Dennik_FK, "
+                                          "u.Cislo, u.Datum, u.Popis, %3 AS Ciastka FROM tbUctovDennik u "
+                                          "WHERE u.%1 IN (%5) AND %4");
+    const QString platby = SQLUzavierkaCommands::stojaceUhrady(
         platba.arg(QStringLiteral("FaktKnih"), QStringLiteral("Fakt_FK"),
                    SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("u"), false),
-                   SQLUzavierkaCommands::platiZaznam(QStringLiteral("u"), false), books)
-        + QStringLiteral(" UNION ALL ")
-        + platba.arg(QStringLiteral("Pr_FaktKnih"), QStringLiteral("Pr_Fakt_FK"),
-                     SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("u"), true),
-                     SQLUzavierkaCommands::platiZaznam(QStringLiteral("u"), true), books);
+                   SQLUzavierkaCommands::platiZaznam(QStringLiteral("u"), false), books, QStringLiteral("0"))
+            + QStringLiteral(" UNION ALL ")
+            + platba.arg(QStringLiteral("Pr_FaktKnih"), QStringLiteral("Pr_Fakt_FK"),
+                         SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("u"), true),
+                         SQLUzavierkaCommands::platiZaznam(QStringLiteral("u"), true), books, QStringLiteral("1")),
+        QStringLiteral("Kniha"), QStringLiteral("FaktID"));
 
     const QString postedAmount = amountText(QStringLiteral("z.Suma"));
     const QString zero = QStringLiteral("'0.00'");
@@ -646,7 +652,8 @@ QStringList saldoViews(const char* nameZauct, const char* nameUhrada, bool vysta
             "zauct AS (SELECT u.%3 AS Kniha, u.%4 AS FaktID, total(u.Ciastka) AS Suma, "
             "MIN(iif(u.Dennik_FK = u.%3, u.Cislo, NULL)) AS Cislo "
             "FROM tbUctovDennik u WHERE u.%3 IN (%5) AND %8 GROUP BY u.%3, u.%4), "
-            "posledna AS (SELECT Kniha, FaktID, iif(abs(total(Ciastka)) > 0.005, MAX(Datum), NULL) AS Datum "
+            "posledna AS (SELECT Kniha, FaktID, iif(abs(total(Ciastka)) > 0.005, MAX(iif(Stoji, Datum, NULL)), NULL) "
+            "AS Datum "
             "FROM platby GROUP BY Kniha, FaktID) "
             "SELECT kf.ID AS faktID, zkf.Znak AS CUK, kf.DennikCislo AS CUD, kf.Cislo AS Cislo, "
             "kf.VarSymb AS VarSymb, kf.DatumSplat AS DatumSplat, "
@@ -672,7 +679,7 @@ QStringList saldoViews(const char* nameZauct, const char* nameUhrada, bool vysta
             "CAST(julianday(p.Datum) - julianday(z.DatumSplat) AS INTEGER) AS DniPoSpl, "
             "CAST(p.Cislo AS TEXT) AS DokladCislo, p.Datum AS Datum, %4 AS MaDat, %5 AS Dal, "
             "p.Popis AS Popis, z.ICO, z.DatumZaknihovania, z.Nazov "
-            "FROM %3 z JOIN platby p ON p.Kniha = z.CUD AND p.FaktID = z.faktID "
+            "FROM %3 z JOIN platby p ON p.Kniha = z.CUD AND p.FaktID = z.faktID AND p.Stoji "
             "UNION ALL "
             "SELECT z.faktID, z.CUK, NULL, z.Cislo, z.VarSymb, z.DatumSplat, NULL, NULL, NULL, "
             "'0.00', '0.00', NULL, z.ICO, z.DatumZaknihovania, z.Nazov FROM %3 z")

@@ -432,6 +432,63 @@ TEST_F(PostingSignTest, APostingOfTheOppositeSignIsNamed)
     EXPECT_EQ(year.rows(sql.getNezhodneZauctovanieFaktury(21)).size(), 0);
 }
 
+// What the checks list as unposted, Z ("Zaúčtovať") offers, and what Z
+// cannot post the checks do not list. Advance invoices are posted as any
+// other: the checks leave out only the issued ones (kept in book 51), and Z
+// offers each advance invoice its postings leave short. A cancelled invoice
+// is neither listed nor offered, nor is a document of 0.00, which has
+// nothing to post.
+TEST_F(PostingSignTest, ZOffersWhatTheChecksListAsUnposted)
+{
+    struct Case {
+        Invoice doc;
+        QList<Entry> entries;
+        bool unposted; // listed by the checks (of the year and of the closing)
+        bool z;        // offered by Z
+        const char* why;
+    };
+    const Case cases[] = {
+        {{1, 50, 120}, {}, true, true, "received"},
+        {{2, 51, 120}, {}, true, true, "issued"},
+        {{3, 52, -50}, {}, true, true, "received credit note"},
+        {{4, 53, -50}, {}, true, true, "issued credit note"},
+        {{5, 50, 120, "2024-03-04", 0, 1}, {}, true, true, "received advance invoice"},
+        {{6, 51, 120, "2024-03-04", 0, 1}, {}, false, true, "issued advance invoice: not listed, still offered"},
+        {{7, 50, 120, "2024-03-04", 1}, {}, false, false, "received, cancelled"},
+        {{8, 51, 120, "2024-03-04", 1}, {}, false, false, "issued, cancelled"},
+        {{9, 51, 120, "2024-03-04", 1, 1}, {}, false, false, "issued advance invoice, cancelled"},
+        {{10, 50, 120, "2024-03-04", 0, 1}, {{50, 50, 120, 0, 0, 50, 10}, {50, 50, -120, 0, 0, 50, 10}}, true, true,
+         "received advance invoice, its posting reversed"},
+        {{11, 50, 120, "2024-03-04", 0, 1}, {{50, 50, 60, 0, 0, 50, 11}}, false, true,
+         "received advance invoice posted in part: finished by Z"},
+        {{12, 51, 120, "2024-03-04", 0, 1}, {{51, 51, 120, 51, 12}}, false, false, "issued advance invoice posted"},
+        {{13, 51, 0}, {}, false, false, "issued, of 0.00"},
+        {{14, 50, 0.004}, {}, false, false, "received, of 0.00 in cents"},
+    };
+    for (const Case& c : cases) {
+        invoice(c.doc);
+        for (const Entry& e : c.entries)
+            entry(e);
+    }
+    // Cash documents: a receipt of 50.00 and an expense of 0.00, unposted.
+    cash({201, true, "0000000201", 50});
+    cash({202, false, "0000000202", 0});
+
+    const QStringList unposted = keys(sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        bool listed = false;
+        for (const QString& k : unposted)
+            listed = listed || k.endsWith(QStringLiteral(" %1").arg(c.doc.id));
+        EXPECT_EQ(listed, c.unposted) << "the checks";
+        EXPECT_EQ(year.rows(sql.getNaZauctovanieFaktury(c.doc.id)).size(), c.z ? 1 : 0) << "Z";
+    }
+    EXPECT_TRUE(unposted.contains(QStringLiteral("P01 201")));
+    EXPECT_EQ(year.rows(sql.getNaZauctovaniePokladne(201)).size(), 1);
+    EXPECT_FALSE(unposted.contains(QStringLiteral("P01 202")));
+    EXPECT_EQ(year.rows(sql.getNaZauctovaniePokladne(202)).size(), 0);
+}
+
 // Whether one document's posting is to be finished is asked of the row at
 // hand, when its command is: the document and its postings are found
 // through their indexes, never by a pass over the year.
@@ -732,6 +789,161 @@ TEST_F(PaymentSignTest, EveryReaderShowsWhatIsPaidWithItsSignAndNoDateForNothing
     }
 }
 
+// Only a payment that stands dates an invoice: an entry paying 0.00 is
+// none, nor is a payment with its reversal (an offset undone too); of two
+// equal payments one reversed, the earlier stands. Invoices of 100.00 due
+// on 20.03.2024, the statement made on 31.12.2024. Every reader of the last
+// payment agrees: the invoice grid (whole book, its last documents, the
+// documents named) with the payment's date, entry and journal, the
+// invoice-book listing, the partner statement (the invoice's date and days
+// late, its dated payment lines and its days-overdue filter) and the
+// balance views.
+TEST_F(PaymentSignTest, OnlyAPaymentThatStandsGivesADateADocumentAndAStatementLine)
+{
+    struct Platba {
+        double suma;
+        const char* datum;
+        int dennik = 2; // the bank; 3 an offset against credit note 90 (or 91)
+    };
+    struct Case {
+        int id;
+        int book;
+        QList<Platba> platby;
+        int stoji;           // the index of the last payment that stands; -1 none
+        int dni;             // the statement's days late
+        QList<int> riadky;   // the payments with a line on the statement
+        const char* why;
+    };
+    const Case cases[] = {
+        {1, 51, {{100, "2024-03-10"}, {0, "2024-06-15"}}, 0, -10, {0}, "paid before due, then a bank entry of 0.00"},
+        {2, 51, {{0, "2024-03-17"}}, -1, 286, {}, "paid only 0.00"},
+        {3, 51, {{100, "2024-03-10"}, {50, "2024-06-15"}, {-50, "2024-06-20"}}, 0, -10, {0},
+         "paid, then a payment and its reversal"},
+        {4, 51, {{50, "2024-03-10"}, {50, "2024-03-15"}, {-50, "2024-06-20"}}, 0, 286, {0},
+         "two equal payments, one reversed: the earlier stands"},
+        {5, 51, {{100, "2024-03-10"}, {-100, "2024-06-15"}}, -1, 286, {}, "paid, the payment reversed"},
+        {6, 51, {{40, "2024-03-05"}, {60, "2024-03-25"}}, 1, 5, {0, 1}, "paid in two parts"},
+        {7, 51, {{120, "2024-03-10"}, {-20, "2024-03-25"}}, 1, 5, {0, 1}, "overpaid, the rest sent back"},
+        {8, 51, {{100, "2024-03-10"}, {30, "2024-06-15", 3}, {-30, "2024-06-20", 3}}, 0, -10, {0},
+         "paid, then an offset and its reversal"},
+        {9, 51, {{-50, "2024-03-05"}, {50, "2024-03-10"}, {100, "2024-03-15"}}, 2, -5, {2},
+         "a reversal before its payment"},
+        {11, 50, {{0, "2024-03-17"}}, -1, 286, {}, "received, paid only 0.00"},
+        {12, 50, {{100, "2024-03-10"}, {0, "2024-06-15"}}, 0, -10, {0}, "received, paid, then 0.00"},
+    };
+    year.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico) VALUES (1, 'Partner', '12345678')"));
+    invoice({90, 53, -30});
+    entry({53, 53, -30, 53, 90});
+    QMap<int, QList<int>> zapisy; // the entry of each payment
+    for (const Case& c : cases) {
+        invoice({c.id, c.book, 100});
+        const bool received = c.book == 50;
+        entry(received ? Entry{50, 50, 100, 0, 0, 50, c.id} : Entry{51, 51, 100, 51, c.id});
+        for (const Platba& p : c.platby) {
+            zapisy[c.id] << nextEntry;
+            if (p.dennik == 3)
+                entry({3, 0, p.suma, 53, 90, 51, c.id, 0, 0, p.datum});
+            else
+                entry(received ? Entry{2, 0, p.suma, 50, c.id, 0, 0, 0, 0, p.datum}
+                               : Entry{2, 0, p.suma, 0, 0, 51, c.id, 0, 0, p.datum});
+        }
+    }
+    year.exec(QStringLiteral("UPDATE tbKnihFaktur SET ObchPartn_FK = 1, DatumVystav = DatumZaknihovania,"
+                             " DatumSplat = '2024-03-20'"));
+
+    const QString vsetky = QStringLiteral("(OldYear=True or OldYear=False)");
+    const QString bezZaloh = QStringLiteral("( Zalohova = False)");
+    const QString od = QStringLiteral("01.01.2024"), doo = QStringLiteral("31.12.2024");
+    const QDate dnes(2024, 12, 31);
+    QMap<int, QVariantMap> grid, last, named, zauct;
+    const auto add = [&](QMap<int, QVariantMap>& to, const db::Statement& st, const char* idColumn) {
+        for (const QVariantMap& r : year.rows(st))
+            to.insert(r.value(QLatin1String(idColumn)).toInt(), r);
+    };
+    for (const int kniha : {50, 51}) {
+        const QString k = QString::number(kniha);
+        add(grid,
+            kniha == 50 ? sql.getTbKnihaFakturByFakturDobropPrij(k, {}, vsetky, bezZaloh, true)
+                        : sql.getTbKnihaFakturByFakturDobropVystav(k, {}, vsetky, bezZaloh, true),
+            "ID");
+        add(last, sql.getTbKnihaFakturKoniecKnihy(k, vsetky, bezZaloh, 20), "ID");
+        add(named, sql.getTbKnihaFakturDoklady(k, vsetky, bezZaloh, QStringLiteral("[1,2,3,4,5,6,7,8,9,11,12]")), "ID");
+    }
+    add(zauct, db::Statement{QStringLiteral("SELECT * FROM SaldoOdberateliaZauct UNION ALL SELECT * FROM SaldoDodavateliaZauct"), {}, {}},
+        "faktID");
+    QMap<QString, QVariantMap> listing;
+    for (const db::Statement& st : {sql.getTlacvystaveneFaktZaObdobie(od, doo), sql.getTlacPrijateFaktZaObdobie(od, doo)})
+        for (const QVariantMap& r : year.rows(st))
+            listing.insert(r.value(QStringLiteral("Cislo")).toString(), r);
+    QMap<QString, QStringList> viewLines;
+    for (const QVariantMap& r :
+         year.rows(db::Statement{QStringLiteral("SELECT Cislo, Datum FROM SaldoOdberateliaUhrada WHERE CUD IS NOT NULL"
+                                                " UNION ALL SELECT Cislo, Datum FROM SaldoDodavateliaUhrada"
+                                                " WHERE CUD IS NOT NULL ORDER BY 2"),
+                                 {},
+                                 {}}))
+        viewLines[r.value(QStringLiteral("Cislo")).toString()] << r.value(QStringLiteral("Datum")).toString();
+    // The statements of both sides: each invoice's own row (no DokladCislo
+    // of a payment: its days) and its dated payment lines; and the invoices
+    // the filter "Od:" 1 "Do:" 0 keeps.
+    QMap<QString, QVariantMap> doklad;
+    QMap<QString, QStringList> riadky;
+    QSet<QString> poSplatnosti;
+    for (const bool odberatelia : {true, false}) {
+        const auto vypis = [&](const char* dniOd) {
+            const QString a = QStringLiteral("Áno");
+            return year.rows(odberatelia ? sql.getTlacSaldoKontoOdberatelia(od, QStringLiteral("01.01.2025"), a, a, a,
+                                                                            QString::fromLatin1(dniOd), QStringLiteral("0"),
+                                                                            QStringLiteral("00000000"), dnes)
+                                         : sql.getTlacSaldoKontoDodavatelia(od, QStringLiteral("01.01.2025"), a, a, a,
+                                                                            QString::fromLatin1(dniOd), QStringLiteral("0"),
+                                                                            QStringLiteral("00000000"), dnes));
+        };
+        for (const QVariantMap& r : vypis("-100000")) {
+            const QString cislo = r.value(QStringLiteral("Cislo")).toString();
+            const bool platba = r.value(QStringLiteral("CUD")).toInt() < 50;
+            if (platba)
+                riadky[cislo] << r.value(QStringLiteral("Datum")).toString();
+            else
+                doklad.insert(cislo, r);
+        }
+        for (const QVariantMap& r : vypis("1"))
+            poSplatnosti.insert(r.value(QStringLiteral("Cislo")).toString());
+    }
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QString cislo = QStringLiteral("%1").arg(c.id, 10, 10, QLatin1Char('0'));
+        const QString datum = c.stoji < 0 ? QString() : QString::fromLatin1(c.platby[c.stoji].datum);
+        const QVariant zapis = c.stoji < 0 ? QVariant() : QVariant(zapisy[c.id][c.stoji]);
+        const QVariant dennik = c.stoji < 0 ? QVariant() : QVariant(c.platby[c.stoji].dennik);
+        for (const QMap<int, QVariantMap>* g : {&grid, &last, &named}) {
+            ASSERT_TRUE(g->contains(c.id));
+            const QVariantMap r = g->value(c.id);
+            EXPECT_EQ(r.value(QStringLiteral("Datum")).toString().toStdString(), datum.toStdString()) << "Dát. úhrady";
+            EXPECT_EQ(r.value(QStringLiteral("UctCislo")).toString(), zapis.toString()) << "Dokl.čislo";
+            EXPECT_EQ(r.value(QStringLiteral("Dennik_FK")).toString(), dennik.toString()) << "Denník čís.";
+        }
+        ASSERT_TRUE(listing.contains(cislo));
+        EXPECT_EQ(listing.value(cislo).value(QStringLiteral("Datum")).toString().toStdString(), datum.toStdString());
+        ASSERT_TRUE(zauct.contains(c.id));
+        EXPECT_EQ(zauct.value(c.id).value(QStringLiteral("Datum")).toString().toStdString(), datum.toStdString());
+        if (c.stoji >= 0 && c.dni < 100)
+            EXPECT_EQ(zauct.value(c.id).value(QStringLiteral("DniPoSpl")).toInt(), c.dni) << "the view's days";
+        ASSERT_TRUE(doklad.contains(cislo));
+        EXPECT_EQ(doklad.value(cislo).value(QStringLiteral("Datum")).toString().toStdString(), datum.toStdString());
+        EXPECT_EQ(doklad.value(cislo).value(QStringLiteral("DniPoSpl")).toInt(), c.dni) << "days late";
+        EXPECT_EQ(poSplatnosti.contains(cislo), c.dni >= 1) << "listed as overdue";
+        QStringList datumy;
+        for (const int i : c.riadky)
+            datumy << QString::fromLatin1(c.platby[i].datum);
+        EXPECT_EQ(riadky.value(cislo).join(QLatin1Char(' ')).toStdString(), datumy.join(QLatin1Char(' ')).toStdString())
+            << "the statement's payment lines";
+        EXPECT_EQ(viewLines.value(cislo).join(QLatin1Char(' ')).toStdString(), datumy.join(QLatin1Char(' ')).toStdString())
+            << "the view's payment lines";
+    }
+}
+
 // A customer paid 120.00 of an invoice of 100.00 and got 20.00 back from
 // the bank: debited 311 naming the invoice against 221, the refund pays it
 // back, as the same money credited with a minus does. The supplier's
@@ -812,6 +1024,106 @@ protected:
         year.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK) SELECT ID, ID FROM tbRozpocUcty"));
     }
 };
+
+// 326, 474 and 476 are settlement accounts: an entry against one of them
+// naming an invoice on its posting side pays it outside the invoice books
+// (with the amount negated, leaving it unposted and owing more) and posts
+// it only when made through its book.
+TEST_F(SettlementAccountTest, AnEntryAgainst326Or474Or476PaysOutsideTheBookAndPostsThroughIt)
+{
+    for (const auto& [id, su] : {std::pair{50, "326"}, std::pair{51, "474"}, std::pair{52, "476"}}) {
+        year.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, ?, '000')"),
+                  {id, QString::fromLatin1(su)});
+        year.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK) VALUES (?, ?)"), {id, id});
+    }
+    struct Case {
+        int id;
+        int book;
+        int ucet;
+        int journal; // 60 an internal journal, else the invoice's book
+        double uhrada;
+        double posted;
+    };
+    QList<Case> cases;
+    int id = 1;
+    for (const int ucet : {50, 51, 52})
+        for (const int book : {50, 51})
+            for (const bool cezKnihu : {false, true}) {
+                const double suma = book == 50 ? 80 : 100;
+                cases.append({id++, book, ucet, cezKnihu ? book : 60, cezKnihu ? 0 : -suma, cezKnihu ? suma : 0});
+            }
+    for (const Case& c : cases) {
+        const double suma = c.book == 50 ? 80 : 100;
+        invoice({c.id, c.book, suma});
+        const int through = c.journal == 60 ? 0 : c.book;
+        entry(c.book == 51 ? Entry{c.journal, through, suma, 51, c.id, 0, 0, U311, c.ucet}
+                           : Entry{c.journal, through, suma, 0, 0, 50, c.id, c.ucet, U321});
+    }
+    const QStringList unposted = keys(sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.book).arg(c.ucet).arg(c.journal).toStdString());
+        EXPECT_DOUBLE_EQ(year.value(QStringLiteral("SELECT coalesce(Uhrada, 0) FROM tbKnihFaktur WHERE ID = ?"), {c.id})
+                             .toDouble(),
+                         c.uhrada);
+        EXPECT_DOUBLE_EQ(year.rows(sql.getZauctovanieDokladu(QString::number(c.book), QString::number(c.id),
+                                                             c.book == 50))
+                             .value(0)
+                             .value(QStringLiteral("Ciastka"))
+                             .toDouble(),
+                         c.posted);
+        EXPECT_EQ(unposted.contains(QStringLiteral("%1 %2").arg(c.book == 50 ? "FaP" : "FaV").arg(c.id)), c.posted == 0);
+    }
+}
+
+// A reversal alone: an issued invoice of 200.00 + 46.00 posted in February
+// with its VAT line and declared there, its posting reversed in March. It
+// keeps its posting date, so February's return holds its VAT and March's
+// nothing, while the books' VAT (343) comes to 0.00: the two differ by
+// 46.00 until it is posted again in April, which no return declares.
+TEST_F(SettlementAccountTest, AReversalAloneLeavesTheInvoiceDeclaredInItsMonth)
+{
+    invoice({1, 51, 246});
+    year.exec(QStringLiteral("INSERT INTO tbRozpisDPH (ID, TableID, TableInID, ZakladDane, SadzdbaDane, SumaDPH, DanTyp,"
+                             " PrenesDanPov, OdpDan) VALUES (1, 51, 1, 200, 23, 46, '03', 0, 0)"));
+    const auto zaucto = [&](int mesiac, double zaklad, double dph) {
+        const QString datum = QDate(2024, mesiac, 10).toString(Qt::ISODate);
+        const QByteArray d = datum.toLatin1();
+        for (const auto& [ucet, suma] : {std::pair{int(U602), zaklad}, std::pair{int(U343), dph}}) {
+            const qint64 zapis = nextEntry;
+            entry({51, 51, suma, 51, 1, 0, 0, U311, ucet, d.constData()});
+            year.exec(QStringLiteral("UPDATE tbUctovDennik SET UctNaMesiac_FK = ? WHERE ID = ?"), {mesiac, zapis});
+            year.exec(sql.getUpdateDatumZauctDokladu(51, 1, false, zapis));
+        }
+    };
+    const auto priznane = [&](int mesiac) {
+        double dph = 0;
+        for (const QVariantMap& r : year.rows(sql.getSumyRozpisDPHPodlaDanTyp(
+                 QDate(2024, mesiac, 1).toString(QStringLiteral("dd.MM.yyyy")),
+                 QDate(2024, mesiac, 1).addMonths(1).toString(QStringLiteral("dd.MM.yyyy")))))
+            dph += r.value(QStringLiteral("SumaDPH")).toDouble();
+        return dph;
+    };
+    const auto vKnihach = [&](int doMesiaca) {
+        double dph = 0;
+        for (int m = 1; m <= doMesiaca; ++m)
+            dph += year.value(QStringLiteral("SELECT coalesce(%1, 0) - coalesce(%2, 0) FROM tbUctOsnova WHERE ID = ?")
+                                  .arg(sqlcmd::dalColumn(m), sqlcmd::maDatColumn(m)),
+                              {int(U343)})
+                       .toDouble();
+        return dph;
+    };
+    zaucto(2, 200, 46);
+    zaucto(3, -200, -46);
+    EXPECT_EQ(year.value(QStringLiteral("SELECT DatumZauct FROM tbKnihFaktur WHERE ID = 1")).toString(),
+              QStringLiteral("2024-02-10"));
+    EXPECT_DOUBLE_EQ(priznane(2), 46);
+    EXPECT_DOUBLE_EQ(priznane(3), 0);
+    EXPECT_DOUBLE_EQ(vKnihach(3), 0);
+    EXPECT_DOUBLE_EQ(priznane(2) + priznane(3) - vKnihach(3), 46) << "the declared VAT beyond the books'";
+    zaucto(4, 200, 46);
+    EXPECT_DOUBLE_EQ(priznane(4), 0);
+    EXPECT_DOUBLE_EQ(priznane(2) + priznane(3) + priznane(4) - vKnihach(4), 0);
+}
 
 // An entry of a bank or internal journal naming an invoice on its posting
 // side posts it only against an account the document itself is booked to

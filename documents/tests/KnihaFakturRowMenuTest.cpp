@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace knihafakturtest;
 
 namespace {
@@ -92,6 +94,32 @@ TEST_F(KnihaFakturRowMenuTest, AnUnpostedInvoiceIsPostedFromTheRightClick)
     menu = rightClick(*form, 3);
     EXPECT_TRUE(item(menu, "MenuItem_Zauctovat")->isEnabled());
     menu->hide();
+}
+
+// An unposted advance invoice is posted as any other: received ones in
+// the book of received invoices, issued ones in the view of advance
+// invoices.
+TEST_F(KnihaFakturRowMenuTest, AnUnpostedAdvanceInvoiceIsPostedFromTheRightClick)
+{
+    faktura(db, {1, 50, "0000000001", "2024-01-05", "2024-01-03", "2024-01-20", 120.0, 1, 0, 0, 1});
+    faktura(db, {2, 51, "0000000002", "2024-01-06", "2024-01-04", "2024-01-21", 60.0, 1, 0, 0, 1});
+    for (const auto& [kniha, zalohova, id, titulok] :
+         {std::tuple{50, false, 1, "Účtovný dennik - Prijaté faktúry"},
+          std::tuple{51, true, 2, "Účtovný dennik - Vystavené faktúry"}}) {
+        SCOPED_TRACE(kniha);
+        auto form = otvorit(kniha, zalohova);
+        form->resize(1000, 500);
+        form->show();
+        QMenu* menu = rightClick(*form, id);
+        QAction* z = item(menu, "MenuItem_Zauctovat");
+        ASSERT_NE(z, nullptr);
+        EXPECT_TRUE(z->isEnabled());
+        QStringList journal;
+        testsupport::answerDialog([&journal](QDialog& d) { journal << d.windowTitle(); });
+        z->trigger();
+        EXPECT_EQ(journal, QStringList{QString::fromUtf8(titulok)});
+        menu->hide();
+    }
 }
 
 } // namespace

@@ -48,20 +48,33 @@ db::Statement plainInvoiceBook(const QString& obFrom, const QString& ObTo, bool 
     // Each entry on the cent; on a document's paying side as it stands, on
     // its posting side (an offset against its kind, a refund against money
     // or another settlement account) negated. No payment date while the
-    // payments come to 0.00.
-    const QString payments =
-        QStringLiteral("SELECT Kniha, FaktID, SUM(Ciastka) AS Ciastka, MAX(Datum) AS Datum FROM ("
-                       "SELECT ud.%1 AS Kniha, ud.%2 AS FaktID, RoundD(CAST(ud.Ciastka AS REAL), 2) AS Ciastka, ud.Datum"
+    // payments come to 0.00. The date is the last one of a payment of the
+    // period that is something and that no payment of the opposite amount
+    // takes back: one is taken back for each such payment, the latest
+    // first (a payment stands while the later ones of its amount are no
+    // fewer than those of the opposite amount).
+    const QString entries =
+        QStringLiteral("SELECT ud.%1 AS Kniha, ud.%2 AS FaktID, RoundD(CAST(ud.Ciastka AS REAL), 2) AS Ciastka,"
+                       " ud.Datum, ud.ID, %9 AS Strana"
                        " FROM tbUctovDennik ud WHERE %5 AND ud.%1 IN (%6) AND ud.%3 IS NOT NULL%7"
-                       " UNION ALL SELECT ud.%3, ud.%4, -RoundD(CAST(ud.Ciastka AS REAL), 2), ud.Datum"
+                       " UNION ALL SELECT ud.%3, ud.%4, -RoundD(CAST(ud.Ciastka AS REAL), 2), ud.Datum, ud.ID, %10"
                        " FROM tbUctovDennik ud WHERE %5 AND ud.%3 IN (%6)"
                        " AND (ud.%1 IN (%6) OR ud.%8 IN (SELECT o.ID FROM tbUctOsnova o"
                        " JOIN tbRozpocUcty r ON r.ID = o.RozpUct_FK WHERE substr(r.SyntUcet, 1, 1) IN ('2', '3', '4')"
-                       " AND substr(r.SyntUcet, 1, 2) NOT IN ('25', '34', '38')))%7"
-                       ") GROUP BY Kniha, FaktID")
-            .arg(own, ownId, other, otherId, kPaymentEntry, books, inPeriod, ownAccount);
+                       " AND substr(r.SyntUcet, 1, 2) NOT IN ('25', '34', '38')))%7")
+            .arg(own, ownId, other, otherId, kPaymentEntry, books, inPeriod, ownAccount,
+                 received ? QStringLiteral("0") : QStringLiteral("1"))
+            .arg(received ? QStringLiteral("1") : QStringLiteral("0"));
+    const QString payments =
+        QStringLiteral("SELECT Kniha, FaktID, SUM(Ciastka) AS Ciastka, MAX(CASE WHEN abs(Ciastka) > 0.005"
+                       " AND (SELECT count(*) FROM pl l WHERE l.Kniha = pl.Kniha AND l.FaktID = pl.FaktID"
+                       " AND abs(l.Ciastka - pl.Ciastka) < 0.005 AND (l.Datum > pl.Datum OR l.Datum = pl.Datum"
+                       " AND (l.ID > pl.ID OR l.ID = pl.ID AND l.Strana > pl.Strana)))"
+                       " >= (SELECT count(*) FROM pl o WHERE o.Kniha = pl.Kniha AND o.FaktID = pl.FaktID"
+                       " AND abs(o.Ciastka + pl.Ciastka) < 0.005) THEN Datum END) AS Datum FROM pl GROUP BY Kniha, FaktID");
     db::Statement st;
-    st.sql = QStringLiteral("SELECT kf.Cislo, kf.VarSymb, GetDateInCHAR(kf.DatumZaknihovania) AS DatumZaknihovania,"
+    st.sql = QStringLiteral("WITH pl AS (%5) "
+                            "SELECT kf.Cislo, kf.VarSymb, GetDateInCHAR(kf.DatumZaknihovania) AS DatumZaknihovania,"
                             " FloatToChar(kf.SumSDph, 8, 2) AS SumBezDph, GetDateInCHAR(kf.DatumSplat) AS DatumSplat,"
                             " GetDateInCHAR(kf.DatumZauct) AS DatumZauct, FloatToChar(p.Ciastka, 8, 2) AS Uhradene,"
                             " iif(abs(p.Ciastka) > 0.005, p.Datum, NULL) AS Datum, op.Ico, op.Nazov, kf.Popis,"
@@ -72,7 +85,7 @@ db::Statement plainInvoiceBook(const QString& obFrom, const QString& ObTo, bool 
                             " AND kf.DatumZaknihovania >= ? AND kf.DatumZaknihovania <= ?"
                             " ORDER BY %4kf.Cislo, kf.ID")
                  .arg(received ? QStringLiteral(", kf.DennikCislo") : QString(), payments, books,
-                      received ? QStringLiteral("kf.DennikCislo, ") : QString());
+                      received ? QStringLiteral("kf.DennikCislo, ") : QString(), entries);
     st.positional = {*od, *doo, *od, *doo, *od, *doo};
     return st;
 }
