@@ -4,6 +4,7 @@
 #include "DbInternal.h"
 #include "FileAccess.h"
 #include "FileOps.h"
+#include "SafePath.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,9 @@
 
 #include <algorithm>
 #include <climits>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -63,9 +67,21 @@ QByteArray FileReader::read(qint64 offset, qint64 length) const
 
 void FileReader::copyTo(const QString& target) const
 {
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    // Made new by the file-access rule, never over what stands there.
+    const int fd = platform::openPath(target, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0)
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("cannot create the copy (%1): %2")
+                                         .arg(platform::systemErrorText(errno), target));
+    QFile out;
+    if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw Error(SQLITE_CANTOPEN, QStringLiteral("cannot create the copy (%1): %2").arg(out.errorString(), target));
+    }
+    // A copy holds books like the rest: the shared mode of its folder, never
+    // the source's.
+    if (const int err = platform::setSharedFileMode(out.handle(), QFileInfo(target).absolutePath()))
+        throw Error(SQLITE_IOERR, QStringLiteral("cannot write the copy (%1): %2")
+                                      .arg(platform::systemErrorText(err), target));
     constexpr qint64 kChunk = 1 << 20;
     const qint64 total = size();
     for (qint64 offset = 0; offset < total; offset += kChunk) {
@@ -73,13 +89,9 @@ void FileReader::copyTo(const QString& target) const
         if (out.write(chunk) != chunk.size())
             throw Error(SQLITE_IOERR, QStringLiteral("cannot write the copy (%1): %2").arg(out.errorString(), target));
     }
-    if (!out.flush())
+    // On the disk before the folder holding it is renamed into place.
+    if (!out.flush() || ::fsync(out.handle()) != 0)
         throw Error(SQLITE_IOERR, QStringLiteral("cannot write the copy (%1): %2").arg(out.errorString(), target));
-    // A copy holds books like the rest: the shared mode of its folder, never
-    // the source's.
-    if (const int err = platform::setSharedFileMode(out.handle(), QFileInfo(target).absolutePath()))
-        throw Error(SQLITE_IOERR, QStringLiteral("cannot write the copy (%1): %2")
-                                      .arg(platform::systemErrorText(err), target));
 }
 
 } // namespace db

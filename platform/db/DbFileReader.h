@@ -26,8 +26,9 @@ public:
     // Up to length bytes from offset; fewer at the end of the file. Throws
     // db::Error on a read error.
     QByteArray read(qint64 offset, qint64 length) const;
-    // Writes the whole file to target, which must not exist yet; the copy
-    // takes the file's permissions. Throws db::Error.
+    // Writes the whole file to target, which must not exist yet (reached by
+    // the file-access rule); the copy gets the shared mode of its folder and
+    // is on the disk when this returns. Throws db::Error.
     void copyTo(const QString& target) const;
 
 private:

@@ -485,6 +485,9 @@ void enterFolders(HeldFolder& folder, int base, const QStringList& segments, con
             throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3 nie je priečinok")
                             .arg(archivePath, entry, shown));
         const int err = made ? platform::setSharedFolderMode(next, folder.fd) : 0;
+        // The new entry of the folder above is durable too.
+        if (made)
+            ::fsync(folder.fd);
         ::close(folder.fd);
         folder.fd = next;
         if (err != 0)
@@ -538,6 +541,11 @@ void extractFile(zip_t* archive, const EntryInfo& entry, int folder, const QByte
             throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3")
                             .arg(archivePath, entry.name, systemError(errno)));
     });
+    // On the disk before the restore renames the folder holding it into the
+    // organisation's place.
+    if (::fsync(fd) != 0)
+        throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3")
+                        .arg(archivePath, entry.name, systemError(errno)));
     written.fd = -1;
     if (::close(fd) != 0)
         throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3")
@@ -719,6 +727,7 @@ void extract(const QString& archivePath, const QString& targetFolder, const QStr
             const QString fileName = segments.takeLast();
             enterFolders(folder, rootFolder.fd, segments, archivePath, entry.name);
             extractFile(archive.get(), entry, folder.fd, QFile::encodeName(fileName), archivePath);
+            ::fsync(folder.fd);
         }
         const int percent = counter.add(entry.size);
         if (progress)

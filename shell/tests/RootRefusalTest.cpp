@@ -1,7 +1,9 @@
 // The program started by root in a program folder another user may change
 // refuses at once with one sentence and its code, and changes nothing there;
-// in a folder only root may write it goes on.
+// in a folder only root may write it goes on. A program folder reached
+// through a link (moved to another disk and linked back) works as any other.
 #include "Marlit2014U.h"
+#include "StartUpSupport.h"
 
 #include "FileModes.h"
 #include "MessageService.h"
@@ -54,3 +56,46 @@ TEST(RootRefusal, RootIsRefusedInAGroupsFolderAndWorksInItsOwn)
     EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("Kód riešenia:080"))) << boxes[0].toStdString();
     EXPECT_EQ(everything(folder.path()), before);
 }
+
+namespace startup {
+
+// MARLIT_HOME names a link to the folder, which lies where the group may
+// write (the link is the administrator's): the first start makes the users,
+// the organisation and its year there, and the next one signs in to them.
+TEST_F(StartUpTest, AProgramFolderThroughALinkWorks)
+{
+    QDir(folder.filePath(QStringLiteral("INI"))).removeRecursively();
+    QDir(folder.filePath(QStringLiteral("Database"))).removeRecursively();
+    ASSERT_TRUE(testsupport::setMode(folder.path(), 02770));
+    QTemporaryDir above;
+    const QString link = above.filePath(QStringLiteral("ucto"));
+    ASSERT_TRUE(QFile::link(folder.path(), link));
+    const QByteArray previous = qgetenv("MARLIT_HOME");
+    qputenv("MARLIT_HOME", QFile::encodeName(link));
+    const testsupport::CurrentFolder cwd(link);
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first);
+        Answers answers;
+        if (first) {
+            answers.newIco = QStringLiteral("12345678");
+            answers.newName = QStringLiteral("Cez odkaz s.r.o.");
+            answers.year = 2024;
+        }
+        script(answers);
+        {
+            TForm1 form;
+            form.priSpusteniProgramu();
+            EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+            EXPECT_TRUE(form.suDatabazyPripojene());
+        }
+        DM_AdsConn().adsDisconnect();
+        DM_AdsMaster().adsDisconnect();
+        DM_AdsUsers().adsDisconnect();
+        messages.service().clearQueues();
+        messages.service().clearShown();
+    }
+    EXPECT_TRUE(QFileInfo::exists(yearPath(QStringLiteral("12345678"), 2024)));
+    qputenv("MARLIT_HOME", previous);
+}
+
+} // namespace startup

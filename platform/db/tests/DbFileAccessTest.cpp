@@ -180,16 +180,25 @@ TEST_F(DbFileAccess, ALinkAtTheFileOrAJournalIsRefused)
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(link(c.at, c.hard));
         const QString opened = c.at.endsWith(QStringLiteral(".add")) ? c.at : database;
-        for (const bool existing : {false, true}) {
+        // For work, as an existing file, and read-only (the organisation
+        // list reads every master so, and SQLite still makes a -shm).
+        for (const int how : {0, 1, 2}) {
             Connection connection;
             try {
-                existing ? connection.openExisting(opened, db::OpenChecks{{}, false}) : connection.open(opened);
-                ADD_FAILURE() << "opened";
+                if (how == 0)
+                    connection.open(opened);
+                else if (how == 1)
+                    connection.openExisting(opened, db::OpenChecks{{}, false});
+                else
+                    connection.open(opened, OpenMode::ReadOnly);
+                ADD_FAILURE() << "opened " << how;
             } catch (const db::Error& e) {
                 EXPECT_EQ(e.code(), SQLITE_CANTOPEN_SYMLINK) << e.message().toStdString();
             }
             EXPECT_FALSE(connection.isOpen());
         }
+        // The check whether another program has it open opens nothing there.
+        EXPECT_FALSE(db::isFileInUse(opened));
         EXPECT_EQ(modeOf(secret), mode_t(0600));
         QFile f(secret);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

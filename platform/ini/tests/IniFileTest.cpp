@@ -1,5 +1,6 @@
 #include "IniFile.h"
 #include "PlatformErrors.h"
+#include "SafePath.h"
 #include "TextFile.h"
 #include "FileModes.h"
 
@@ -550,4 +551,38 @@ TEST_F(IniFileTest, AWriteAtALinkOrASecondNameIsRefused)
         EXPECT_EQ(readBytes(secret), QByteArray("[Heslo]\r\nvalue=tajné\r\n"));
         ASSERT_EQ(::unlink(QFile::encodeName(path).constData()), 0);
     }
+}
+
+// Another member swaps the file for a link to a private file just as a write
+// reads it again: what is read is the file judged, never what the link leads
+// to, and the write finds the link at the name and is refused (078); the
+// private file stays as it was.
+TEST_F(IniFileTest, ANameSwappedWhileAWriteReadsItLeaksNothing)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 02770), 0);
+    IniFile ini(path);
+    // Written by another program since: the write reads it again.
+    writeBytes(path, "[A]\r\nx=1\r\n");
+    QTemporaryDir outside;
+    const QString secret = outside.filePath(QStringLiteral("tajne.ini"));
+    writeBytes(secret, "[Heslo]\r\nvalue=tajné\r\n");
+    int swaps = 0;
+    platform::testing::setPathHook([&](const char* stage, const QString& p) {
+        if (QByteArray(stage) == "open" && p == path && swaps++ == 0) {
+            QFile::rename(path, path + QStringLiteral(".old"));
+            QFile::link(secret, path);
+        }
+    });
+    try {
+        ini.writeString(QStringLiteral("A"), QStringLiteral("y"), QStringLiteral("2"));
+        ADD_FAILURE() << "written";
+    } catch (const platform::InOutError& e) {
+        EXPECT_EQ(e.refusalCode(), QStringLiteral("078"));
+    }
+    platform::testing::setPathHook({});
+    EXPECT_EQ(swaps, 1);
+    EXPECT_EQ(ini.readString(QStringLiteral("Heslo"), QStringLiteral("value")), QString());
+    EXPECT_EQ(readBytes(secret), QByteArray("[Heslo]\r\nvalue=tajné\r\n"));
+    EXPECT_EQ(readBytes(path + QStringLiteral(".old")), QByteArray("[A]\r\nx=1\r\n"));
 }
