@@ -157,11 +157,9 @@ private:
             fd_ = platform::openForWriting(kScriptLogFile, O_APPEND | O_CREAT);
         if (fd_ < 0) {
             const int err = errno;
-            const QString text = platform::cannotWriteText(kScriptLogFile, err);
-            if (!text.isEmpty())
-                throw platform::InOutError(text, platform::cannotWriteCode(err));
-            throw platform::InOutError(
-                QStringLiteral("Súbor %1 sa nepodarilo otvoriť: %2").arg(kScriptLogFile, systemError(err)));
+            platform::throwFileError(kScriptLogFile, err,
+                                     QStringLiteral("Súbor %1 sa nepodarilo otvoriť: %2")
+                                         .arg(kScriptLogFile, systemError(err)));
         }
         struct stat st {};
         if (::fstat(fd_, &st) != 0)

@@ -305,11 +305,9 @@ namespace {
 // its code, else the system's text.
 [[noreturn]] void nedaSaVytvorit(const QString& priecinok, int chyba)
 {
-    const QString odmietnutie = platform::cannotWriteText(priecinok, chyba);
-    if (!odmietnutie.isEmpty())
-        throw platform::InOutError(odmietnutie, platform::cannotWriteCode(chyba));
-    throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť: %2")
-                                   .arg(QDir::toNativeSeparators(priecinok), platform::systemErrorText(chyba)));
+    platform::throwFileError(priecinok, chyba,
+                             QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť: %2")
+                                 .arg(QDir::toNativeSeparators(priecinok), platform::systemErrorText(chyba)));
 }
 
 } // namespace

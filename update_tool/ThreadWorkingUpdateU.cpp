@@ -120,11 +120,9 @@ const char* const kLogyNanovo[] = {"11", "1lofFile", "1reindexTDMMaster", "1rein
 // kind of file), naming what it met.
 [[noreturn]] void odmietnut(const QString& path, int err)
 {
-    const QString text = platform::cannotWriteText(path, err);
-    if (!text.isEmpty())
-        throw platform::InOutError(text, platform::cannotWriteCode(err));
-    throw platform::InOutError(QStringLiteral("Súbor %1 sa nedá zapísať (%2)")
-                                   .arg(QDir::toNativeSeparators(path), platform::systemErrorText(err)));
+    platform::throwFileError(path, err,
+                             QStringLiteral("Súbor %1 sa nedá zapísať (%2)")
+                                 .arg(QDir::toNativeSeparators(path), platform::systemErrorText(err)));
 }
 
 // How the run writes at a path.

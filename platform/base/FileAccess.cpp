@@ -260,12 +260,17 @@ int setSharedFolderMode(const QString& folder)
     QByteArray name;
     if (const int err = openParent(folder, above, name))
         return err;
+    return setSharedFolderModeAt(above.fd(), name);
+}
+
+int setSharedFolderModeAt(int parentFd, const QByteArray& name)
+{
     // Through a descriptor of the folder: a link put in its place meanwhile
     // is refused, not followed.
-    const int fd = ::openat(above.fd(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    const int err = setSharedFolderMode(fd, above.fd());
+    const int err = setSharedFolderMode(fd, parentFd);
     ::close(fd);
     return err;
 }
@@ -564,11 +569,9 @@ QByteArray readScript(const QString& path)
     if (fd < 0) {
         if (err == 0)
             err = errno;
-        const QString text = err == ELOOP || err == EMLINK ? cannotWriteText(path, err) : QString();
-        throw InOutError(text.isEmpty() ? QStringLiteral("Skript %1 sa nedá čítať: %2")
-                                              .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(err)))
-                                        : text,
-                         text.isEmpty() ? QString() : cannotWriteCode(err));
+        throwFileError(path, err == ELOOP || err == EMLINK ? err : 0,
+                       QStringLiteral("Skript %1 sa nedá čítať: %2")
+                           .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(err))));
     }
     struct Closer {
         int fd;
@@ -585,20 +588,15 @@ QByteArray readScript(const QString& path)
         throw refused(QStringLiteral("Skript %1").arg(QDir::toNativeSeparators(path)), who);
     if (st.st_nlink > 1)
         throw InOutError(cannotWriteText(path, EMLINK), cannotWriteCode(EMLINK));
-    QByteArray bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw InOutError(QStringLiteral("Skript %1 sa nedá čítať: %2")
-                                 .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno))));
-        if (n == 0)
-            break;
-        bytes.append(buffer, int(n));
-    }
-    return bytes;
+    return readAll(fd, path);
+}
+
+void throwFileError(const QString& path, int err, const QString& otherwise)
+{
+    const QString text = cannotWriteText(path, err);
+    if (!text.isEmpty())
+        throw InOutError(text, cannotWriteCode(err));
+    throw InOutError(otherwise);
 }
 
 QString cannotWriteCode(int err)

@@ -53,6 +53,9 @@ int makeFolders(const QString& folder);
 // and group of the folder it was made in; never through a link (ELOOP).
 int setSharedFolderMode(const QString& folder);
 int setSharedFolderMode(int fd, int parentFd);
+// The same for the folder name in the open parent, opened without following
+// a link.
+int setSharedFolderModeAt(int parentFd, const QByteArray& name);
 
 // An existing file the program writes into in place (a database it opens
 // for work, a log it appends to): others lose their access and, in a
@@ -88,6 +91,9 @@ QString cannotWriteText(const QString& path, int err);
 // The error box's code of cannotWriteText: "077" for a missing right, "078"
 // for a link or another kind of file.
 QString cannotWriteCode(int err);
+// Throws InOutError for err at path: cannotWriteText's sentence with its
+// code where there is one, else otherwise (the caller's own message).
+[[noreturn]] void throwFileError(const QString& path, int err, const QString& otherwise);
 
 // Root does not work in a program folder another user may change: where the
 // folder or a folder in it (or a script the programs run, in SQL/) belongs

@@ -579,12 +579,7 @@ int makeFolderAt(const OpenFolder& folder, const QByteArray& name)
         }
         return err;
     }
-    const int fd = ::openat(folder.fd(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int err = setSharedFolderMode(fd, folder.fd());
-    ::close(fd);
-    return err;
+    return setSharedFolderModeAt(folder.fd(), name);
 }
 
 QString realPath(const QString& path, int* err)
@@ -626,35 +621,39 @@ QString realPath(const QString& path, int* err)
     return join(folder.realPath(), QFile::decodeName(name));
 }
 
-QByteArray readFile(const QString& path)
+QByteArray readAll(int fd, const QString& path)
 {
-    const int fd = openPath(path, O_RDONLY);
-    if (fd < 0) {
-        const int err = errno;
-        const QString text = cannotWriteText(path, err == ELOOP || err == EMLINK || err == EINVAL ? err : 0);
-        throw InOutError(text.isEmpty() ? QStringLiteral("Súbor %1 sa nedá otvoriť: %2")
-                                              .arg(QDir::toNativeSeparators(path), systemErrorText(err))
-                                        : text,
-                         text.isEmpty() ? QString() : cannotWriteCode(err));
-    }
     QByteArray bytes;
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
+        if (n < 0)
             throw InOutError(QStringLiteral("Súbor %1 sa nedá prečítať: %2")
-                                 .arg(QDir::toNativeSeparators(path), systemErrorText(err)));
-        }
+                                 .arg(QDir::toNativeSeparators(path), systemErrorText(errno)));
         if (n == 0)
-            break;
+            return bytes;
         bytes.append(buffer, n);
     }
-    ::close(fd);
-    return bytes;
+}
+
+QByteArray readFile(const QString& path)
+{
+    const int fd = openPath(path, O_RDONLY);
+    if (fd < 0) {
+        const int err = errno;
+        // A right missing to read is no write's: only a link or another kind
+        // of file gets the rule's sentence here.
+        throwFileError(path, err == ELOOP || err == EMLINK || err == EINVAL ? err : 0,
+                       QStringLiteral("Súbor %1 sa nedá otvoriť: %2")
+                           .arg(QDir::toNativeSeparators(path), systemErrorText(err)));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    return readAll(fd, path);
 }
 
 QString refusedPath(const QString& path)

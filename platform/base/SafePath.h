@@ -143,6 +143,9 @@ QString realPath(const QString& path, int* err = nullptr);
 
 // The whole bytes of a file read by the rule. Throws InOutError naming it.
 QByteArray readFile(const QString& path);
+// What is left to read of the open file fd (path names it in a failure).
+// Throws InOutError.
+QByteArray readAll(int fd, const QString& path);
 
 // The link or the file with several names that this thread's last refusal
 // on the way to path met; path itself when there was none.

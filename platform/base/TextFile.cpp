@@ -41,10 +41,7 @@ constexpr char16_t kCp1250High[128] = {
 // user or an administrator can mend it, else the system's reason.
 [[noreturn]] void cannotWrite(const QString& fileName, int err, const QString& why)
 {
-    const QString text = cannotWriteText(fileName, err);
-    if (!text.isEmpty())
-        throw InOutError(text, cannotWriteCode(err));
-    throw InOutError(QStringLiteral("Súbor sa nedá otvoriť na zápis: %1 (%2)").arg(fileName, why));
+    throwFileError(fileName, err, QStringLiteral("Súbor sa nedá otvoriť na zápis: %1 (%2)").arg(fileName, why));
 }
 
 void appendBytes(const QString& fileName, const QByteArray& bytes)
