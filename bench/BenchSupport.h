@@ -65,4 +65,18 @@ inline void skipOnMessage(benchmark::State& state, const QList<ui::ShownMessage>
         state.SkipWithError(shown.first().text.toStdString().c_str());
 }
 
+// Runs both sides of one iteration, the first of them by turn: a machine
+// that changes speed in one direction then favours neither side.
+template <typename A, typename B>
+void inTurn(int& turn, A&& a, B&& b)
+{
+    if (turn++ % 2 == 0) {
+        a();
+        b();
+    } else {
+        b();
+        a();
+    }
+}
+
 } // namespace bench

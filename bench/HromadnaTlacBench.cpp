@@ -400,13 +400,7 @@ void BM_HromadnaTlacPrvaStrana(benchmark::State& state)
         Cas p, b;
         const auto program = [&] { p = tlac(rok(), [](report::Document& doc) { doc.ensurePage(0); }, strany); };
         const auto bareSide = [&] { b = bareFirstPage(rok()); };
-        if (iteration++ % 2 == 0) {
-            program();
-            bareSide();
-        } else {
-            bareSide();
-            program();
-        }
+        bench::inTurn(iteration, program, bareSide);
         state.SetIterationTime(p.ms / 1000);
         sucet += p.ms;
         sucetBare += b.ms;
@@ -442,13 +436,7 @@ void BM_HromadnaTlacCelePdf(benchmark::State& state)
             p = tlac(rok(), [&pdf](report::Document& doc) { report::writePdf(doc, pdf); }, strany);
         };
         const auto bareSide = [&] { b = barePdf(pages, bare); };
-        if (iteration++ % 2 == 0) {
-            program();
-            bareSide();
-        } else {
-            bareSide();
-            program();
-        }
+        bench::inTurn(iteration, program, bareSide);
         state.SetIterationTime(p.ms / 1000);
         sucet += p.ms;
         sucetBare += b.ms;

@@ -12,6 +12,7 @@
 //                    prepared time (goal: within 2)
 //   save_ms, bare_ms the two sides per iteration (their means)
 #include "WidgetBenchMain.h"
+#include "BenchSupport.h"
 #include "DataModule_Ads.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
@@ -145,13 +146,8 @@ void BM_JednotkyFakturySaveToBareInsertRatio(benchmark::State& state)
         const std::unique_ptr<JednotkyFaktury> j = f.pripravit();
         qint64 save = 0;
         qint64 bare = 0;
-        if (iteration++ % 2 == 0) {
-            save = f.ulozenie(state, *j);
-            bare = f.holeInserty(state);
-        } else {
-            bare = f.holeInserty(state);
-            save = f.ulozenie(state, *j);
-        }
+        bench::inTurn(
+            iteration, [&] { save = f.ulozenie(state, *j); }, [&] { bare = f.holeInserty(state); });
         saveNs += save;
         bareNs += bare;
         if (bare > 0)

@@ -160,20 +160,6 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
     const bool platobnaDal = side.postedOnDebit; // the side the documents are paid on
     const QString postedAmount = QStringLiteral("z.Suma");
     const QString zero = QStringLiteral("'0.00'");
-    // The payments of the document of book kniha and ID doklad (SQL
-    // expressions), each entry and side with what it pays, for
-    // SQLUzavierkaCommands::stojaceUhrady.
-    const auto platbyDokladu = [&](const QString& kniha, const QString& doklad) {
-        QStringList sides;
-        for (const bool dal : {false, true})
-            sides << QStringLiteral("SELECT x.%1FaktKnih AS Kniha, x.%1Fakt_FK AS Doklad, x.ID, %2 AS Strana, x.Datum,"
-                                    " %3 AS Ciastka FROM tbUctovDennik x WHERE x.%1FaktKnih = %4 AND x.%1Fakt_FK = %5"
-                                    " AND %6")
-                         .arg(dal ? QStringLiteral("Pr_") : QString(), dal ? QStringLiteral("1") : QStringLiteral("0"),
-                              SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("x"), dal), kniha, doklad,
-                              SQLUzavierkaCommands::platiZaznam(QStringLiteral("x"), dal));
-        return sides.join(QStringLiteral(" UNION ALL "));
-    };
     // The date of the last payment that stands (not an entry of 0.00, nor
     // a payment and its reversal); none while what is paid comes to 0.00
     // (its payments reversed).
@@ -184,7 +170,7 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
                 QStringLiteral("min(coalesce(p1.Najmenej, 1e300), coalesce(p2.Najmenej, 1e300))"),
                 QStringLiteral("max(coalesce(p1.Najviac, -1e300), coalesce(p2.Najviac, -1e300))"),
                 QStringLiteral("iif(p1.Datum IS NULL OR p2.Datum > p1.Datum, p2.Datum, p1.Datum)"),
-                platbyDokladu(QStringLiteral("kf.DennikCislo"), QStringLiteral("kf.ID"))));
+                SQLUzavierkaCommands::platbyFaktury(QStringLiteral("kf.DennikCislo"), QStringLiteral("kf.ID"))));
     // A payment line: the entry u paying the document of v on the side
     // given, with what it pays, when the payment stands (every one does
     // while all are something of one sign). The unary plus keeps the planner
@@ -196,7 +182,8 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
         const QString stoji =
             QStringLiteral("(%1 OR u.ID IN (SELECT ID FROM (%2) WHERE Stoji AND Strana = %3))")
                 .arg(SQLUzavierkaCommands::vsetkyStoja(QStringLiteral("v.Najmenej"), QStringLiteral("v.Najviac")),
-                     SQLUzavierkaCommands::stojaceUhrady(platbyDokladu(QStringLiteral("v.CUD"), QStringLiteral("v.faktID"))),
+                     SQLUzavierkaCommands::stojaceUhrady(
+                         SQLUzavierkaCommands::platbyFaktury(QStringLiteral("v.CUD"), QStringLiteral("v.faktID"))),
                      dal ? QStringLiteral("1") : QStringLiteral("0"));
         return QStringLiteral("SELECT v.CUK, v.Cislo, v.VarSymb, v.DatumSplat,"
                               " CAST(julianday(u.Datum) - julianday(v.DatumSplat) AS INTEGER), u.Dennik_FK,"

@@ -92,19 +92,13 @@ db::Statement invoiceBook(const QString& obFrom, const QString& ObTo, bool recei
     // (SQLUzavierkaCommands::poslednaStojaca: an entry of 0.00 or a payment
     // and its reversal is none), judged among the document's payments of
     // the period.
-    QStringList platby;
-    for (const bool dal : {false, true})
-        platby << QStringLiteral("SELECT x.%1FaktKnih AS Kniha, x.%1Fakt_FK AS Doklad, x.ID, %2 AS Strana, x.Datum,"
-                                 " %3 AS Ciastka FROM tbUctovDennik x WHERE x.%1FaktKnih = kf.DennikCislo"
-                                 " AND x.%1Fakt_FK = kf.ID AND %4 AND x.Datum >= ?1 AND x.Datum <= ?2")
-                      .arg(dal ? QStringLiteral("Pr_") : QString(), dal ? QStringLiteral("1") : QStringLiteral("0"),
-                           SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("x"), dal),
-                           SQLUzavierkaCommands::platiZaznam(QStringLiteral("x"), dal));
+    const QString platby = SQLUzavierkaCommands::platbyFaktury(
+        QStringLiteral("kf.DennikCislo"), QStringLiteral("kf.ID"), QStringLiteral("x.Datum >= ?1 AND x.Datum <= ?2"));
     const QString datum = SQLUzavierkaCommands::poslednaStojaca(
         QStringLiteral("Datum"), QStringLiteral("min(coalesce(p1.Najmenej, 1e300), coalesce(p2.Najmenej, 1e300))"),
         QStringLiteral("max(coalesce(p1.Najviac, -1e300), coalesce(p2.Najviac, -1e300))"),
         QStringLiteral("iif(p1.Datum IS NULL OR p2.Datum > p1.Datum, p2.Datum, p1.Datum)"),
-        platby.join(QStringLiteral(" UNION ALL ")));
+        platby);
 
     db::Statement st;
     st.sql = QStringLiteral("SELECT kf.Cislo, kf.VarSymb, GetDateInCHAR(kf.DatumZaknihovania) AS DatumZaknihovania,"

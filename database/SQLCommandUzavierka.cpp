@@ -651,6 +651,20 @@ QString SQLUzavierkaCommands::uhradaZaznamu(const QString& zaznam, bool dal, con
              vlastneKnihy(dal), platiNaVlastnejStrane(zaznam, dal, schema));
 }
 
+QString SQLUzavierkaCommands::platbyFaktury(const QString& kniha, const QString& doklad, const QString& podmienka)
+{
+    QStringList strany;
+    for (const bool dal : {false, true})
+        strany << QStringLiteral("SELECT x.%1FaktKnih AS Kniha, x.%1Fakt_FK AS Doklad, x.ID, %2 AS Strana, x.Datum,"
+                                 " %3 AS Ciastka FROM tbUctovDennik x WHERE x.%1FaktKnih = %4 AND x.%1Fakt_FK = %5"
+                                 " AND %6%7")
+                      .arg(dal ? QStringLiteral("Pr_") : QString(), dal ? QStringLiteral("1") : QStringLiteral("0"),
+                           uhradaZaznamu(QStringLiteral("x"), dal), kniha, doklad,
+                           platiZaznam(QStringLiteral("x"), dal),
+                           podmienka.isEmpty() ? QString() : QStringLiteral(" AND ") + podmienka);
+    return strany.join(QStringLiteral(" UNION ALL "));
+}
+
 QString SQLUzavierkaCommands::stojaceUhrady(const QString& platby, const QString& kniha, const QString& doklad)
 {
     // A payment stands when the invoice's later payments of its amount are

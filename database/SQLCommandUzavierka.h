@@ -179,6 +179,11 @@ public:
     // is judged within the period.
     static QString stojaceUhrady(const QString& platby, const QString& kniha = QStringLiteral("Kniha"),
                                  const QString& doklad = QStringLiteral("Doklad"));
+    // The payments of the invoice of book kniha and ID doklad (SQL
+    // expressions) as stojaceUhrady takes them: each entry (alias "x") and
+    // side that pays it, in the columns Kniha, Doklad, ID, Strana, Datum and
+    // Ciastka. podmienka, when given, is a further condition on x.
+    static QString platbyFaktury(const QString& kniha, const QString& doklad, const QString& podmienka = QString());
     // Whether every payment of an invoice stands, for a query that has the
     // least (najmensia) and the greatest (najvacsia) of what they pay at
     // hand: one is taken back only by one of the opposite sign, so while

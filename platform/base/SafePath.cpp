@@ -177,6 +177,17 @@ int walk(const QString& root, const QStringList& parts, int& out, bool& trusted)
     return 0;
 }
 
+// Where the descriptor's file really is: its /proc entry names it; empty
+// when that cannot be read.
+QString descriptorPath(int fd)
+{
+    char proc[64];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    char buffer[4096];
+    const ssize_t n = ::readlink(proc, buffer, sizeof buffer - 1);
+    return n > 0 ? QFile::decodeName(QByteArray(buffer, int(n))) : QString();
+}
+
 // Opens the descriptor of an O_PATH one anew with flags: the very file that
 // was judged, whatever stands at its name now.
 int reopen(int pathFd, int flags)
@@ -240,13 +251,8 @@ QString OpenFolder::realPath() const
 {
     if (fd_ < 0)
         return QString();
-    char proc[64];
-    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd_);
-    char buffer[4096];
-    const ssize_t n = ::readlink(proc, buffer, sizeof buffer - 1);
-    if (n <= 0)
-        return path_;
-    return QFile::decodeName(QByteArray(buffer, int(n)));
+    const QString real = descriptorPath(fd_);
+    return real.isEmpty() ? path_ : real;
 }
 
 int OpenFolder::open(const QString& folder)
@@ -489,10 +495,7 @@ TemporaryFolder::TemporaryFolder(const QString& pathPrefix)
                 continue;
             return;
         }
-        const int fd = ::openat(parent_.fd(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        error_ = fd < 0 ? errno : setSharedFolderMode(fd, parent_.fd());
-        if (fd >= 0)
-            ::close(fd);
+        error_ = setSharedFolderModeAt(parent_.fd(), name);
         if (error_ != 0) {
             ::unlinkat(parent_.fd(), name.constData(), AT_REMOVEDIR);
             return;
@@ -609,13 +612,10 @@ QString realPath(const QString& path, int* err)
         }
         const int fd = ::openat(folder.fd(), name.constData(), O_PATH | O_CLOEXEC);
         if (fd >= 0) {
-            char proc[64];
-            std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
-            char buffer[4096];
-            const ssize_t n = ::readlink(proc, buffer, sizeof buffer - 1);
+            const QString real = descriptorPath(fd);
             ::close(fd);
-            if (n > 0)
-                return QFile::decodeName(QByteArray(buffer, int(n)));
+            if (!real.isEmpty())
+                return real;
         }
     }
     return join(folder.realPath(), QFile::decodeName(name));

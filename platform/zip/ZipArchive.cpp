@@ -339,16 +339,17 @@ QByteArray pathThrough(const platform::OpenFolder& folder, const QByteArray& nam
     return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(folder.fd()) + '/' + name;
 }
 
-// Makes name in the open folder anew with the shared mode from its first
-// byte; a failure is the archive's.
-void createShared(const platform::OpenFolder& folder, const QByteArray& name, const QString& archivePath)
+// Makes the temporary file of name in the open folder, with the shared mode
+// from its first byte; a failure is the archive's.
+void createShared(const platform::OpenFolder& folder, const QByteArray& name, QByteArray& temporary,
+                  const QString& archivePath)
 {
-    const int fd = ::openat(folder.fd(), name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = platform::createTemporaryAt(folder, name, temporary);
     if (fd < 0)
         cannotWrite(archivePath, systemError(errno));
     if (const int err = platform::setSharedFileModeIn(fd, folder.fd())) {
         ::close(fd);
-        ::unlinkat(folder.fd(), name.constData(), 0);
+        ::unlinkat(folder.fd(), temporary.constData(), 0);
         cannotWrite(archivePath, systemError(err));
     }
     ::close(fd);
@@ -581,15 +582,7 @@ void packFolder(const QString& folder, const QString& archivePath, const Progres
     }
     platform::removeLeftovers(into, name);
     QByteArray temporary;
-    for (int attempt = 0; attempt < 100 && temporary.isEmpty(); ++attempt) {
-        const QByteArray candidate = platform::leftoverPrefix(name) + QFile::encodeName(platform::unusedName());
-        struct stat st {};
-        if (::fstatat(into.fd(), candidate.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
-            temporary = candidate;
-    }
-    if (temporary.isEmpty())
-        cannotWrite(archivePath, systemError(EEXIST));
-    createShared(into, temporary, archivePath);
+    createShared(into, name, temporary, archivePath);
     struct RemoveUnlessPublished {
         const platform::OpenFolder& folder;
         const QByteArray& name;
