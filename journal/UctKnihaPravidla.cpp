@@ -1039,10 +1039,10 @@ QString textNedostatkuDph(db::Connection& conn, const NedostatokDph& n)
         ? QStringLiteral("Príkaz „Zaúčtovať“ (Z) v jeho zozname to doplní; ak doklad stornujete, stornujte aj"
                          " jeho základ.")
         : QStringLiteral("Opravte jeho zápisy v účtovnom denníku.");
-    return menoZauctovania(conn, z) + err(65) + QStringLiteral("Suma dokladu: ") + dvaDesatinne(z.suma)
-           + QStringLiteral(" Zaúčtované: ") + dvaDesatinne(z.zauctovane)
-           + QStringLiteral("!! Záznam je uložený, doklad má však zaúčtovaný celý základ a chýba mu: %1. ")
-                 .arg(riadky.join(QStringLiteral(", ")))
+    return menoZauctovania(conn, z)
+           + QStringLiteral("Záznam je uložený, doklad má však zaúčtovaný celý základ a chýba mu: %1 (Suma dokladu:"
+                            " %2 Zaúčtované: %3). ")
+                 .arg(riadky.join(QStringLiteral(", ")), dvaDesatinne(z.suma), dvaDesatinne(z.zauctovane))
            + rada;
 }
 

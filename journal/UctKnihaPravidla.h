@@ -350,9 +350,10 @@ QList<NedostatokDph> nedostatokDph(db::Connection& conn, const QList<Zauctovanie
 // Those of po that a save left shorter of their VAT than before it (pred).
 QList<NedostatokDph> skratenaDph(const QList<NedostatokDph>& pred, const QList<NedostatokDph>& po);
 // The warning after a save that left a document short of its VAT: the
-// document named, error 65, "Suma dokladu: 246.00 Zaúčtované: 200.00!!",
-// what it lacks and what to do: "Zaúčtovať" (Z) of its list while it is
-// posted short of its total, else its entries corrected.
+// document named, what it lacks with its total and postings ("DPH 46.00
+// (Suma dokladu: 246.00 Zaúčtované: 200.00)") and what to do: "Zaúčtovať"
+// (Z) of its list while it is posted short of its total, else its entries
+// corrected.
 QString textNedostatkuDph(db::Connection& conn, const NedostatokDph& n);
 
 // The notice after a save of an edited entry that completed a document's

@@ -791,10 +791,10 @@ TEST_F(MultiEditUctKnihaTest, ASaveThatLeavesAnInvoiceShortOfItsVatSaysSo)
         QStringList shown;
     } pripady[] = {
         {"the VAT lines lowered", &TFAddEditUctKniha::Edit_Ciastka, "20",
-         {QStringLiteral("warning: FaV č. 2024002, Var. symbol 0000000777: ") + ui::formTexts().errorText(65)
-          + QStringLiteral("Suma dokladu: 246.00 Zaúčtované: 240.00!! Záznam je uložený, doklad má však zaúčtovaný"
-                           " celý základ a chýba mu: DPH 6.00. Príkaz „Zaúčtovať“ (Z) v jeho zozname to doplní;"
-                           " ak doklad stornujete, stornujte aj jeho základ.")}},
+         {QStringLiteral("warning: FaV č. 2024002, Var. symbol 0000000777: Záznam je uložený, doklad má však"
+                         " zaúčtovaný celý základ a chýba mu: DPH 6.00 (Suma dokladu: 246.00 Zaúčtované: 240.00)."
+                         " Príkaz „Zaúčtovať“ (Z) v jeho zozname to doplní; ak doklad stornujete, stornujte aj jeho"
+                         " základ.")}},
         {"their text", &TFAddEditUctKniha::Edit_Popis, "Oprava", {}},
     };
     for (const auto& c : pripady) {

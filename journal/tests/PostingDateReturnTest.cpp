@@ -529,11 +529,10 @@ TEST_F(PostingDateReturnTest, ASaveThatLeavesTheInvoiceShortOfItsVatSaysSo)
     const Zapis stornoZakladu{"311", "602", "FaV", "", "0000000123", "-200"};
     const Zapis stornoDph{"311", "343", "FaV", "", "0000000123", "-46", "000", "001"};
     const Zapis dphNa002{"311", "343", "FaV", "", "0000000123", "46", "000", "002"};
-    const QString kratka = QStringLiteral("warning: FaV č. 2024001, Var. symbol 0000000123: ")
-        + ui::formTexts().errorText(65)
-        + QStringLiteral("Suma dokladu: 246.00 Zaúčtované: 200.00!! Záznam je uložený, doklad má však zaúčtovaný"
-                         " celý základ a chýba mu: DPH 46.00. Príkaz „Zaúčtovať“ (Z) v jeho zozname to doplní;"
-                         " ak doklad stornujete, stornujte aj jeho základ.");
+    const QString kratka = QStringLiteral(
+        "warning: FaV č. 2024001, Var. symbol 0000000123: Záznam je uložený, doklad má však zaúčtovaný celý základ"
+        " a chýba mu: DPH 46.00 (Suma dokladu: 246.00 Zaúčtované: 200.00). Príkaz „Zaúčtovať“ (Z) v jeho zozname"
+        " to doplní; ak doklad stornujete, stornujte aj jeho základ.");
     const struct {
         const char* name;
         QList<Zapis> marec;
