@@ -40,6 +40,7 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -620,9 +621,9 @@ void TFAddEditUctKniha::setDennikFromKnihaFaktur(int id, int FaktKnih_FK, int De
         globalId = id;
         vycistit();
         Edit_Cislo->setText(cisloFaktura);
-        Edit_Datum->setText(datumZaknihavania);
+        Edit_Datum->setText(
+            uctkniha::navrhDatumuZauctovania(connection(), DennikFKTemp, FaktKnih_FK, datumZaknihavania, cisloFaktura));
         Edit_Popis->setText(popis);
-        predvyplnitCiastku();
         // Received documents are owed to the supplier (credit), issued ones
         // by the customer (debit); an unknown mark links no book.
         if (DennikFKTemp == 50 || DennikFKTemp == 52) {
@@ -644,6 +645,13 @@ void TFAddEditUctKniha::setDennikFromKnihaFaktur(int id, int FaktKnih_FK, int De
         dokladKniha_ = DennikFKTemp;
         dokladId_ = FaktKnih_FK;
         dokladDal_ = DennikFKTemp == 50 || DennikFKTemp == 52;
+        predvyplnitCiastku();
+        // The proposal follows the other side's account as a typed symbol's
+        // does: against the VAT account of that side it is what the VAT line
+        // lacks, and back on any other account what the base lacks.
+        if (FaktKnih_FK > 0 && DennikFKTemp >= 50 && DennikFKTemp <= 53)
+            navrh_ = Navrh{dokladDal_ ? kDal : kMaDat, CGlobalVar::instance().getGlobalZakladDane(),
+                           sumaZTextu(Edit_Ciastka->text()).value_or(0)};
         otvorit(parActiveContrcolFormName);
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("setDennikFromKnihaFaktur"));
@@ -662,7 +670,8 @@ void TFAddEditUctKniha::setDennikFromPokladna(int id, int FaktKnih_FK, int Denni
         globalId = id;
         vycistit();
         Edit_Cislo->setText(cisloDokladu);
-        Edit_Datum->setText(zoDna);
+        Edit_Datum->setText(
+            uctkniha::navrhDatumuZauctovania(connection(), DennikFKTemp, FaktKnih_FK, zoDna, cisloDokladu));
         predvyplnitCiastku();
         if (ucelAkoPopis)
             Edit_Popis->setText(CGlobalVar::instance().getGloPokUce());
@@ -975,10 +984,15 @@ bool TFAddEditUctKniha::controllCislo()
 bool TFAddEditUctKniha::controllDatum()
 {
     QString text = Edit_Datum->text();
-    const auto c = uctkniha::kontrolaDatumu(connection(), text, globalCezForm, Edit_Cislo->text());
+    auto c = uctkniha::kontrolaDatumu(connection(), text, globalCezForm, Edit_Cislo->text());
     if (text != Edit_Datum->text())
         Edit_Datum->setText(text);
     if (c) {
+        // The posting of a document of an earlier month says how to go on.
+        if (dokladId_ > 0 && c->kod == QLatin1String("028"))
+            if (const QString rada = uctkniha::radaDatumuDokladu(connection(), dokladKniha_, dokladId_, text);
+                !rada.isEmpty())
+                c->sprava += QLatin1Char(' ') + rada;
         chyba(*c, Edit_Datum);
         return false;
     }
@@ -1981,6 +1995,8 @@ bool TFAddEditUctKniha::ulozitUdaje()
     // base writes no entry of 0.00: only the VAT lines it still lacks.
     const bool bezZaznamu = firstInsertDanUcty && dokladId_ > 0 && CService::centy(suma) == 0;
     QList<uctkniha::Zauctovanie> prekrocene;
+    // The documents the save leaves shorter of their VAT, their base posted whole.
+    QList<uctkniha::NedostatokDph> skratene;
     QList<QPair<const DokladSRiadkami*, QList<uctkniha::DanovyRiadok>>> nedokoncene;
     // The lines written for documents this journal was not opened to post:
     // nobody typed them, so the save names them.
@@ -1994,6 +2010,7 @@ bool TFAddEditUctKniha::ulozitUdaje()
     // The entry, the accounts made for its lines and the lines: all or nothing.
     const bool zapisane = zapisatSPreplatkami([&](db::Connection& conn, const OverenieUhrad& overit) {
         prekrocene.clear();
+        skratene.clear();
         nedokoncene.clear();
         doplnene.clear();
         QList<bool> uplnyPred;
@@ -2006,6 +2023,10 @@ bool TFAddEditUctKniha::ulozitUdaje()
                 overit({*p});
             }
         const QList<uctkniha::Zauctovanie> pred = uctkniha::zauctovanieDokladov(conn, kniha, doklad, prKniha, prDoklad);
+        // The documents the entry names now and, edited, named before.
+        const QList<uctkniha::Zauctovanie> menovane = uctkniha::zauctovanieZaznamov(
+            conn, globalId == -1 ? QString() : QString::number(globalId), kniha, doklad, prKniha, prDoklad);
+        const QList<uctkniha::NedostatokDph> dphPred = uctkniha::nedostatokDph(conn, menovane);
         // An entry of 0.00 adds nothing to what they lack: when it is all
         // that brings missing lines, they are written alone.
         const bool nula = CService::centy(suma) == 0;
@@ -2035,13 +2056,21 @@ bool TFAddEditUctKniha::ulozitUdaje()
             if (!chybajuce.isEmpty())
                 nedokoncene << qMakePair(&upraveneDoklady.at(i), chybajuce);
         }
+        // One whose base this edit completed is named by its own notice.
+        for (const uctkniha::NedostatokDph& n : uctkniha::skratenaDph(dphPred, uctkniha::nedostatokDph(conn, menovane)))
+            if (std::none_of(nedokoncene.cbegin(), nedokoncene.cend(),
+                             [&n](const auto& d) { return d.first->doklad.tenIsty(n.doklad); }))
+                skratene << n;
     });
     if (!zapisane)
         return false;
-    // Saved: a document this save posted beyond its total is named, and one
-    // whose base it completed without its VAT lines.
+    // Saved: a document this save posted beyond its total is named, one it
+    // left short of its VAT, and one whose base it completed without its
+    // VAT lines.
     for (const uctkniha::Zauctovanie& z : std::as_const(prekrocene))
         ui::MessageService::instance().warning(this, windowTitle(), uctkniha::textPrekrocenia(connection(), z));
+    for (const uctkniha::NedostatokDph& n : std::as_const(skratene))
+        ui::MessageService::instance().warning(this, windowTitle(), uctkniha::textNedostatkuDph(connection(), n));
     for (const auto& [d, chybajuce] : std::as_const(nedokoncene))
         ui::MessageService::instance().warning(this, windowTitle(),
                                                uctkniha::textChybajucejDph(connection(), d->doklad, chybajuce));

@@ -49,8 +49,10 @@ public:
 
     // Posting a document (the journal in a posting mode opens these): a new
     // entry (id -1) of the invoice FaktKnih_FK of book DennikFKTemp (50-53),
-    // numbered and dated like it, the remaining tax base as its amount and
-    // the invoice linked on its side; parFirstInsertDanUcty lets this entry
+    // numbered like it and dated as uctkniha::navrhDatumuZauctovania
+    // proposes, the remaining tax base as its amount (following the other
+    // side to the VAT account, as a typed symbol's proposal does) and the
+    // invoice linked on its side; parFirstInsertDanUcty lets this entry
     // write what the document's VAT lines lack once the base is posted. A
     // save of such an entry with 0.00 writes no entry, only those lines.
     void setDennikFromKnihaFaktur(int id, int FaktKnih_FK, int DennikFKTemp, const QString& cisloFaktura,

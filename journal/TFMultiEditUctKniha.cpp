@@ -603,9 +603,12 @@ bool TFMultiEditUctKniha::ulozitUdaje()
         // it, and every other listed entry counted with its new values.
         // The documents the save posts further beyond their totals.
         QList<uctkniha::Zauctovanie> prekrocene;
+        // Those it leaves shorter of their VAT, their base posted whole.
+        QList<uctkniha::NedostatokDph> skratene;
         try {
             const bool ulozene = zapisatSPreplatkami([&](db::Connection& conn, const OverenieUhrad& overit) {
                 prekrocene.clear();
+                skratene.clear();
                 const bool noveHodnoty = vynechatNezmenene(conn, z, globIdListString);
                 // A side whose account, book or symbol the save changes is
                 // judged whole in every entry, with what each keeps of the rest.
@@ -632,12 +635,18 @@ bool TFMultiEditUctKniha::ulozitUdaje()
                                                          Pr_FaktKnih, Pr_FaktKnih_FKForm);
                 };
                 const QList<uctkniha::Zauctovanie> pred = platby ? zauctovanie() : QList<uctkniha::Zauctovanie>();
+                // Every document the entries or the form name, before the
+                // write: those the entries leave are judged too.
+                const QList<uctkniha::Zauctovanie> menovane =
+                    noveHodnoty ? (platby ? pred : zauctovanie()) : QList<uctkniha::Zauctovanie>();
+                const QList<uctkniha::NedostatokDph> dphPred = uctkniha::nedostatokDph(conn, menovane);
                 TDM_AdsConn::instance().adsConnExecute2(
                     CSQLCommand::instance().getUpdateTbUctovDennikVybraneStlpce(z, globIdListString));
                 if (maDatZapis || dalZapis)
                     posuditStrany(conn, maDatZapis, dalZapis);
                 if (platby)
                     prekrocene = uctkniha::prekroceneDoklady(pred, zauctovanie());
+                skratene = uctkniha::skratenaDph(dphPred, uctkniha::nedostatokDph(conn, menovane));
                 QList<uctkniha::Preplatok> preplatky; // one for each document
                 for (const uctkniha::Uhrada& u : uctkniha::ulozeneUhrady(conn, globIdListString)) {
                     if (!platby)
@@ -656,12 +665,16 @@ bool TFMultiEditUctKniha::ulozitUdaje()
                 }
                 overit(preplatky);
             });
-            // Saved: a document posted beyond its total is named, as the
-            // single editor names it.
-            if (ulozene)
+            // Saved: a document posted beyond its total is named, and one
+            // left short of its VAT, as the single editor names them.
+            if (ulozene) {
                 for (const uctkniha::Zauctovanie& d : std::as_const(prekrocene))
                     ui::MessageService::instance().warning(this, windowTitle(),
                                                            uctkniha::textPrekrocenia(connection(), d));
+                for (const uctkniha::NedostatokDph& n : std::as_const(skratene))
+                    ui::MessageService::instance().warning(this, windowTitle(),
+                                                           uctkniha::textNedostatkuDph(connection(), n));
+            }
             return ulozene;
         } catch (const Odmietnutie& o) {
             chyba(o.chyba, o.pole);

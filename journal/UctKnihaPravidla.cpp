@@ -380,6 +380,66 @@ std::optional<Chyba> kontrolaDatumu(db::Connection& conn, QString& text, int cez
     return mimoMesiaca();
 }
 
+namespace {
+
+// A document's posting date (DatumZauct); invalid while none is set.
+QDate datumZauctovaniaDokladu(db::Connection& conn, int kniha, qint64 doklad)
+{
+    const QVariant datum = sqlcmd::scalar(conn, CSQLCommand::instance().getDatumZauctDokladu(kniha, doklad));
+    return datum.isNull() ? QDate() : QDate::fromString(datum.toString(), Qt::ISODate);
+}
+
+// The first day of the open month; invalid when the year is no number.
+QDate zaciatokOtvorenehoMesiaca()
+{
+    const CGlobalVar& gv = CGlobalVar::instance();
+    return QDate(gv.getUctovanyRok().trimmed().toInt(), gv.getUctovanyMesiacID(), 1);
+}
+
+// A month as the messages name it ("2.2024").
+QString menoMesiaca(const QDate& d)
+{
+    return QStringLiteral("%1.%2").arg(d.month()).arg(d.year());
+}
+
+} // namespace
+
+QString navrhDatumuZauctovania(db::Connection& conn, int kniha, qint64 doklad, const QString& datumDokladu,
+                               const QString& cislo)
+{
+    QString text = datumDokladu;
+    if (!kontrolaDatumu(conn, text, kniha, cislo))
+        return text;
+    const QDate zaciatok = zaciatokOtvorenehoMesiaca();
+    if (!zaciatok.isValid() || !datumZauctovaniaDokladu(conn, kniha, doklad).isValid())
+        return datumDokladu;
+    // Today's day, or the month's last where it is shorter.
+    const int den = std::min(CGlobalVar::instance().today().day(), zaciatok.daysInMonth());
+    return zaciatok.addDays(den - 1).toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString radaDatumuDokladu(db::Connection& conn, int kniha, qint64 doklad, const QString& datum)
+{
+    const QDate d = CService::parseDate(datum);
+    const QDate zaciatok = zaciatokOtvorenehoMesiaca();
+    if (!d.isValid() || !zaciatok.isValid() || d >= zaciatok)
+        return {};
+    const QString otvoreny = menoMesiaca(zaciatok);
+    const QDate zauctovany = datumZauctovaniaDokladu(conn, kniha, doklad);
+    QString rada = zauctovany.isValid()
+        ? QStringLiteral("Doklad je zaúčtovaný od %1: zvyšok zaúčtujte s dátumom otvoreného mesiaca %2"
+                         " (dátum zaúčtovania dokladu sa nezmení)")
+              .arg(zauctovany.toString(QStringLiteral("dd.MM.yyyy")), otvoreny)
+        : QStringLiteral("Zaúčtujte doklad s dátumom otvoreného mesiaca %1 (stane sa jeho dátumom zaúčtovania)")
+              .arg(otvoreny);
+    // A month of another year is not opened in this year's books.
+    if (d.year() == zaciatok.year())
+        rada += QStringLiteral(", alebo otvorte mesiac %1 („Parametre“ / „Základné nastavenia“, „Účtovné obdobie“)"
+                               " a zaúčtujte ho v ňom")
+                    .arg(menoMesiaca(d));
+    return rada + QLatin1Char('.');
+}
+
 // ---- documents behind a variable symbol --------------------------------------------
 
 QList<Faktura> fakturySVarSymbolom(db::Connection& conn, int kniha, const QString& varSymb)
@@ -919,6 +979,71 @@ QString textChybajucejDph(db::Connection& conn, const Zauctovanie& z, const QLis
            + QStringLiteral("Záznam je uložený a doplnil základ dokladu, opravený záznam však riadky DPH nezapisuje."
                             " Dokladu chýba: %1. Dokončite ho príkazom „Zaúčtovať“ (Z) v jeho zozname.")
                  .arg(riadky.join(QStringLiteral(", ")));
+}
+
+qint64 NedostatokDph::centy() const
+{
+    qint64 spolu = 0;
+    for (const DanovyRiadok& r : chybajuce)
+        spolu += std::llabs(CService::centy(r.ciastka));
+    return spolu;
+}
+
+QList<NedostatokDph> nedostatokDph(db::Connection& conn, const QList<Zauctovanie>& zoznam)
+{
+    const DanoveUcty ucty = danoveUcty();
+    QList<NedostatokDph> out;
+    for (const Zauctovanie& z : zoznam) {
+        // Read anew on its own side: the save may have changed its postings.
+        const QList<Zauctovanie> teraz = z.dal ? zauctovanieDokladov(conn, 0, 0, z.kniha, z.dokladId)
+                                               : zauctovanieDokladov(conn, z.kniha, z.dokladId, 0, 0);
+        if (teraz.isEmpty())
+            continue;
+        const auto hodnoty = danovyDokladZRoka(conn, z.kniha, z.dokladId);
+        if (!hodnoty)
+            continue;
+        const ZauctovanieDokladu zd = zauctovanieDokladu(conn, z.kniha, z.dokladId, z.dal, ucty);
+        // Only a document whose base is posted, and posted whole.
+        if (zd.zaklad == 0 || !zakladZauctovany(double(zd.zaklad) / 100.0, hodnoty->zaklad))
+            continue;
+        const QList<DanovyRiadok> chybajuce =
+            chybajuceDanoveRiadky(danoveRiadkyDokladu(z.kniha, *hodnoty, ucty), zd);
+        if (!chybajuce.isEmpty())
+            out << NedostatokDph{teraz.first(), chybajuce};
+    }
+    return out;
+}
+
+QList<NedostatokDph> skratenaDph(const QList<NedostatokDph>& pred, const QList<NedostatokDph>& po)
+{
+    QList<NedostatokDph> out;
+    for (const NedostatokDph& n : po) {
+        qint64 predtym = 0;
+        for (const NedostatokDph& p : pred)
+            if (p.doklad.tenIsty(n.doklad))
+                predtym = p.centy();
+        if (n.centy() > predtym)
+            out << n;
+    }
+    return out;
+}
+
+QString textNedostatkuDph(db::Connection& conn, const NedostatokDph& n)
+{
+    QStringList riadky;
+    for (const DanovyRiadok& r : n.chybajuce)
+        riadky << druhRiadku(r);
+    const Zauctovanie& z = n.doklad;
+    // "Zaúčtovať" offers only a document posted short of its total.
+    const QString rada = naZauctovanie(conn, jeKnihaFaktur(z.kniha), z.dokladId)
+        ? QStringLiteral("Príkaz „Zaúčtovať“ (Z) v jeho zozname to doplní; ak doklad stornujete, stornujte aj"
+                         " jeho základ.")
+        : QStringLiteral("Opravte jeho zápisy v účtovnom denníku.");
+    return menoZauctovania(conn, z)
+           + QStringLiteral("Záznam je uložený, doklad má však zaúčtovaný celý základ a chýba mu: %1 (Suma dokladu:"
+                            " %2 Zaúčtované: %3). ")
+                 .arg(riadky.join(QStringLiteral(", ")), dvaDesatinne(z.suma), dvaDesatinne(z.zauctovane))
+           + rada;
 }
 
 QString textPrekrocenia(db::Connection& conn, const Zauctovanie& z)

@@ -142,6 +142,24 @@ std::optional<Chyba> kontrolaDatumu(db::Connection& conn, QString& text, int cez
 // their own dates); else as outside the month (error 29, code "028").
 std::optional<Chyba> kontrolaDatumuDokladu(QString& text);
 
+// The date a posting of a document proposes (book kniha, ID doklad, its
+// own date datumDokladu "dd.MM.yyyy", the entry's number cislo): its own
+// date where an entry may carry it (kontrolaDatumu through the book).
+// Otherwise a document posted already (its posting date set: its VAT period
+// is decided and stays) proposes today's day in the open month, where the
+// rest of it is booked without moving what a filed return declared; an
+// unposted document keeps its own date, since its first posting decides its
+// period, and the refusal says what to do (radaDatumuDokladu).
+QString navrhDatumuZauctovania(db::Connection& conn, int kniha, qint64 doklad, const QString& datumDokladu,
+                               const QString& cislo);
+// What to do when the posting of a document is refused for the date datum
+// before the open month, added to the refusal: of the open year, open that
+// month or book it in the open month (the rest of a posted document, its
+// posting date and return left as they are; an unposted one then goes into
+// the open month's return); of an earlier year, book it in the open month.
+// Empty for a date that is not before the open month.
+QString radaDatumuDokladu(db::Connection& conn, int kniha, qint64 doklad, const QString& datum);
+
 // ---- documents behind a variable symbol --------------------------------------------
 
 // The non-advance invoices of a book with a variable symbol.
@@ -318,6 +336,25 @@ QList<Zauctovanie> prekroceneDoklady(const QList<Zauctovanie>& pred, const QList
 // document by its desk and number), error 65, "Suma dokladu: 100.00
 // Zaúčtované: 160.00!!" and what to do.
 QString textPrekrocenia(db::Connection& conn, const Zauctovanie& z);
+
+// A document whose base is posted whole while its VAT lines, by its stored
+// VAT breakdown (danovyDokladZRoka), lack something: what they lack.
+struct NedostatokDph {
+    Zauctovanie doklad;
+    QList<DanovyRiadok> chybajuce;
+    // What the lines lack together, in cents, whatever their signs.
+    qint64 centy() const;
+};
+// The documents of zoznam (as they stand: read anew) that are so short.
+QList<NedostatokDph> nedostatokDph(db::Connection& conn, const QList<Zauctovanie>& zoznam);
+// Those of po that a save left shorter of their VAT than before it (pred).
+QList<NedostatokDph> skratenaDph(const QList<NedostatokDph>& pred, const QList<NedostatokDph>& po);
+// The warning after a save that left a document short of its VAT: the
+// document named, what it lacks with its total and postings ("DPH 46.00
+// (Suma dokladu: 246.00 Zaúčtované: 200.00)") and what to do: "Zaúčtovať"
+// (Z) of its list while it is posted short of its total, else its entries
+// corrected.
+QString textNedostatkuDph(db::Connection& conn, const NedostatokDph& n);
 
 // The notice after a save of an edited entry that completed a document's
 // base: an edited entry writes no VAT line, so the document is named

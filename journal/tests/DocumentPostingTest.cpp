@@ -261,6 +261,76 @@ TEST_F(DocumentPostingTest, AVatPayersInvoiceGetsEditorsUntilItsBaseIsPosted)
     EXPECT_EQ(driver.finish(), QDate(2024, 1, 15));
 }
 
+// In the journal a posting opens, the proposal follows the other side's
+// account as a typed symbol's does: against the VAT account of the
+// invoice's side it is what the VAT line lacks, back on another account
+// what the base lacks, and an amount typed over it stays. The VAT line so
+// saved is the user's own: the next editor proposes the base, and the save
+// that completes it writes no second VAT line.
+TEST_F(DocumentPostingTest, TheProposalFollowsTheOtherSideToTheVatAccount)
+{
+    const Invoice vydana{F51, 51, "2024001", "15.01.2024", "Tovar", "FaV", "0000000123"};
+    const struct {
+        const char* name;
+        Invoice faktura;
+        HandOff h;
+        const char* ucet;      // the invoice's side
+        const char* protiucet; // the other side's account of its base
+        const char* dph;       // the VAT line saved
+        QStringList navrhy;    // opened, against 343, against the base, typed over and against 343; the next editor
+        QStringList riadky;
+    } cases[] = {
+        {"an issued invoice", vydana, platca(200, 40), "311", "602", "40",
+         {"200.00", "40.00", "200.00", "150", "200.00"},
+         {"311/000 343/000 40.00 51:11 0:0", "311/000 602/000 200.00 51:11 0:0"}},
+        {"a received invoice", kPrijata, platca(100, 20), "321", "518", "20",
+         {"100.00", "20.00", "100.00", "150", "100.00"},
+         {"343/000 321/000 20.00 0:0 50:10", "518/000 321/000 100.00 0:0 50:10"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool dal = c.faktura.kniha == 50;
+        QStringList navrhy;
+        answerDialog([&](QDialog& d) {
+            auto& e = dynamic_cast<TFAddEditUctKniha&>(d);
+            testsupport::showActive(&e);
+            QLineEdit* su = dal ? e.Edit_SUPrt : e.Edit_SU;
+            QLineEdit* au = dal ? e.Edit_AUPrt : e.Edit_AU;
+            QLineEdit* inySu = dal ? e.Edit_SU : e.Edit_SUPrt;
+            QLineEdit* inyAu = dal ? e.Edit_AU : e.Edit_AUPrt;
+            const auto protiucet = [&](const char* ucet) {
+                testsupport::leaveEdit(inySu, QString::fromLatin1(ucet), inyAu);
+                testsupport::leaveEdit(inyAu, QStringLiteral("000"), e.Edit_Popis);
+                navrhy << e.Edit_Ciastka->text();
+            };
+            navrhy << e.Edit_Ciastka->text();
+            testsupport::leaveEdit(su, QString::fromLatin1(c.ucet), au);
+            testsupport::leaveEdit(au, QStringLiteral("000"), e.Edit_Popis);
+            protiucet("343");
+            protiucet(c.protiucet);
+            e.Edit_Ciastka->setText(QStringLiteral("150"));
+            protiucet("343");
+            e.Edit_Ciastka->setText(QString::fromLatin1(c.dph));
+            e.BitBtn_Ulozit->setFocus(Qt::MouseFocusReason);
+            EXPECT_TRUE(journaltest::ulozit(e));
+        });
+        answerDialog([&](QDialog& d) {
+            auto& e = dynamic_cast<TFAddEditUctKniha&>(d);
+            navrhy << e.Edit_Ciastka->text();
+            journaltest::ucty(e, dal ? c.protiucet : c.ucet, dal ? c.ucet : c.protiucet);
+            e.BitBtn_Ulozit->setFocus();
+            e.BitBtn_Ulozit->click();
+        });
+        PostingDriver driver;
+        driver.open(c.faktura, c.h);
+        driver.activate();
+        EXPECT_EQ(navrhy, c.navrhy);
+        EXPECT_EQ(riadky(c.faktura.kniha), c.riadky);
+        EXPECT_EQ(editory(), 2);
+        EXPECT_EQ(db.messages().service().pendingDialogResults(), 0);
+    }
+}
+
 struct Aktivacia {
     const char* name;
     bool platcaDph;

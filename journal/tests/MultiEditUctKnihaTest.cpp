@@ -755,6 +755,65 @@ TEST_F(MultiEditUctKnihaTest, ASaveThatPostsAnInvoiceBeyondItsTotalSaysSo)
     }
 }
 
+// A VAT payer's issued invoice (200.00 + 46.00) posted whole in the bank
+// journal, its VAT line in two entries of 23.00 on 343/001. A save that
+// lowers them leaves it short of its VAT and says so, as the entry editor
+// does; one that changes nothing the invoice is posted by says nothing.
+TEST_F(MultiEditUctKnihaTest, ASaveThatLeavesAnInvoiceShortOfItsVatSaysSo)
+{
+    static constexpr int kFaktura = 30, kU343 = 40;
+    CGlobalVar::instance().setIsPlatcaDPH(true);
+    db.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, '343', '001')"), {kU343});
+    db.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, Druh) VALUES (?, ?, 'DPH', 'P')"),
+            {kU343, kU343});
+    db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, VarSymb, DatumVystav, DatumZaknihovania,"
+                           " DatumZauct, SumSDph, SumBezDph, SumaDph, Storno, Zalohova, OldYear)"
+                           " VALUES (?, 51, '2024002', '0000000777', '2024-01-05', '2024-01-05', '2024-01-10', 246,"
+                           " 200, 46, 0, 0, 0)"),
+            {kFaktura});
+    db.exec(QStringLiteral("INSERT INTO tbRozpisDPH (ID, TableID, TableInID, ZakladDane, SadzdbaDane, SumaDPH, DanTyp,"
+                           " PrenesDanPov, OdpDan) VALUES (1, 51, ?, 200, 23, 46, '03', 0, 0)"),
+            {kFaktura});
+    const auto zauctovanie = [](int protiucet, double ciastka) {
+        Zaznam z;
+        z.uct = U311;
+        z.prUct = protiucet;
+        z.faktKnih = "51";
+        z.vs = "0000000777";
+        z.fakt = kFaktura;
+        z.ciastka = ciastka;
+        return z;
+    };
+    const struct {
+        const char* name;
+        ui::FieldEdit* TFAddEditUctKniha::*pole;
+        const char* text;
+        QStringList shown;
+    } pripady[] = {
+        {"the VAT lines lowered", &TFAddEditUctKniha::Edit_Ciastka, "20",
+         {QStringLiteral("warning: FaV č. 2024002, Var. symbol 0000000777: Záznam je uložený, doklad má však"
+                         " zaúčtovaný celý základ a chýba mu: DPH 6.00 (Suma dokladu: 246.00 Zaúčtované: 240.00)."
+                         " Príkaz „Zaúčtovať“ (Z) v jeho zozname to doplní; ak doklad stornujete, stornujte aj jeho"
+                         " základ.")}},
+        {"their text", &TFAddEditUctKniha::Edit_Popis, "Oprava", {}},
+    };
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+        ulozit({zauctovanie(U602, 200), zauctovanie(kU343, 23), zauctovanie(kU343, 23)});
+        TFMultiEditUctKniha d(nullptr);
+        d.setIdListString(QStringLiteral("2,3"));
+        testsupport::showActive(&d);
+        ui::FieldEdit* pole = d.*c.pole;
+        napisat(pole, QString::fromLatin1(c.text), pole == d.Edit_Popis ? d.Edit_Cislo : d.Edit_Popis);
+        EXPECT_EQ(kody(), QStringList());
+
+        EXPECT_TRUE(stlacit(d, d.BitBtn_Ulozit));
+        EXPECT_EQ(db.takeShown(), c.shown);
+        db.messages().service().clearQueues();
+    }
+}
+
 // Two bank refunds of an issued invoice (debit 311 against 221) given a
 // credit note's book and symbol become refunds of the credit note, as the
 // entry editor saves one: each pays it its amount negated.

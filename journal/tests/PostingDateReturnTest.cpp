@@ -7,6 +7,7 @@
 
 #include "ErrorMsg.h"
 #include "FormTestFixture.h"
+#include "FormTexts.h"
 #include "JournalTestSupport.h"
 #include "SQLCommandU.h"
 #include "TFAddEditUctKniha.h"
@@ -110,6 +111,7 @@ protected:
     {
         db.exec(QStringLiteral("UPDATE tbUctObdMes SET Uctuje = (ID = ?)"), {m});
         CGlobalVar::instance().setUctovanyMesiacID(m);
+        CGlobalVar::instance().setUctovanyMesiac(QString::number(m));
         CGlobalVar::instance().setClock([m] { return QDate(2024, m, 10); });
         datum_ = QDate(2024, m, 10).toString(QStringLiteral("dd.MM.yyyy"));
     }
@@ -514,6 +516,136 @@ TEST_F(PostingDateReturnTest, VatMovedToAnotherAnalyticAccountIsNoMissingVat)
         const QStringList chyby = shown.filter(QStringLiteral("ErrorBox"));
         EXPECT_TRUE(chyby.isEmpty()) << chyby.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// The invoice posted whole in February (200.00 and its VAT line 46.00) and
+// declared; in March bank entries reverse it and post it again in several
+// orders. A save that leaves its base posted whole and its VAT line shorter
+// than before says so, as a save that posts it over its total does; one
+// that leaves it as short as it was, or its base short too, says nothing.
+TEST_F(PostingDateReturnTest, ASaveThatLeavesTheInvoiceShortOfItsVatSaysSo)
+{
+    const Zapis zaklad{"311", "602", "FaV", "", "0000000123", "200"};
+    const Zapis stornoZakladu{"311", "602", "FaV", "", "0000000123", "-200"};
+    const Zapis stornoDph{"311", "343", "FaV", "", "0000000123", "-46", "000", "001"};
+    const Zapis dphNa002{"311", "343", "FaV", "", "0000000123", "46", "000", "002"};
+    const QString kratka = QStringLiteral(
+        "warning: FaV č. 2024001, Var. symbol 0000000123: Záznam je uložený, doklad má však zaúčtovaný celý základ"
+        " a chýba mu: DPH 46.00 (Suma dokladu: 246.00 Zaúčtované: 200.00). Príkaz „Zaúčtovať“ (Z) v jeho zozname"
+        " to doplní; ak doklad stornujete, stornujte aj jeho základ.");
+    const struct {
+        const char* name;
+        QList<Zapis> marec;
+        int varovanie; // the step whose save says so; -1 none
+    } cases[] = {
+        {"the VAT line reversed after the posting again", {zaklad, stornoZakladu, stornoDph}, 2},
+        {"reversed whole, its VAT line first", {stornoDph, stornoZakladu}, 0},
+        {"reversed whole, its base first", {stornoZakladu, stornoDph}, -1},
+        {"its VAT moved to 343/002, the new line first", {dphNa002, stornoDph}, -1},
+        {"its VAT moved to 343/002, the reversal first", {stornoDph, dphNa002}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+        db.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = NULL"));
+        mesiac(2);
+        cezKnihu(kVydana, platca(200, 46), {"200"});
+        mesiac(3);
+        db.takeShown();
+        for (qsizetype i = 0; i < c.marec.size(); ++i) {
+            vBanke(c.marec.at(i));
+            const QStringList shown = db.takeShown();
+            EXPECT_TRUE(shown.filter(QStringLiteral("ErrorBox")).isEmpty()) << i;
+            EXPECT_EQ(shown.filter(QStringLiteral("chýba mu")), i == c.varovanie ? QStringList{kratka} : QStringList())
+                << i;
+        }
+        EXPECT_EQ(priznanie(2), kVydanaVPriznani);
+        EXPECT_EQ(priznanie(3), QStringList());
+    }
+}
+
+// The VAT line reversed after the invoice was posted again leaves it short
+// of its VAT in March, while February declared it. "Zaúčtovať" (Z) of its
+// list opens its posting with its own date, 20.02.2024, of a month before
+// the open one: the editor proposes a date of the open month and 0.00, and
+// its save writes the VAT line alone in March; the posting date and both
+// returns stay. A date of February typed instead is refused, and the box
+// says what to do. Unposted, the invoice's own date is proposed (its first
+// posting decides its period), and its refusal says what to do too.
+TEST_F(PostingDateReturnTest, PostingFromItsListFinishesAnInvoiceShortOfItsVatInTheOpenMonth)
+{
+    const QString menu = QStringLiteral(" („Parametre“ / „Základné nastavenia“, „Účtovné obdobie“)");
+    const auto box = [](const QString& sprava) {
+        return QStringLiteral("ErrorBox: ") + errorBoxText(sprava, QStringLiteral("028"));
+    };
+    // Z: the first editor notes its proposal and is saved with the dates
+    // given in turn; any next one is closed unsaved.
+    const auto zauctovat = [this](QStringList* navrh, QStringList datumy, QStringList* odmietnutia) {
+        answerDialog([=, this](QDialog& d) {
+            auto& e = dynamic_cast<TFAddEditUctKniha&>(d);
+            testsupport::showActive(&e);
+            *navrh << e.Edit_Datum->text() << e.Edit_Ciastka->text();
+            journaltest::ucty(e, "311", "602");
+            for (const QString& datum : datumy) {
+                if (!datum.isEmpty())
+                    e.Edit_Datum->setText(datum);
+                e.BitBtn_Ulozit->setFocus(Qt::MouseFocusReason);
+                const bool ulozene = journaltest::ulozit(e);
+                *odmietnutia << db.takeShown().filter(QStringLiteral("ErrorBox"));
+                if (ulozene)
+                    break;
+            }
+        });
+        answerDialog([](QDialog& d) { d.reject(); });
+        PostingDriver driver;
+        driver.post(kVydana, platca(200, 46));
+        db.messages().service().clearQueues();
+    };
+
+    mesiac(2);
+    cezKnihu(kVydana, platca(200, 46), {"200"});
+    mesiac(3);
+    vBanke({"311", "602", "FaV", "", "0000000123", "200"});
+    vBanke({"311", "602", "FaV", "", "0000000123", "-200"});
+    vBanke({"311", "343", "FaV", "", "0000000123", "-46", "000", "001"});
+    ASSERT_DOUBLE_EQ(dphVydanej(), 0);
+    db.takeShown();
+
+    QStringList navrh;
+    QStringList odmietnutia;
+    zauctovat(&navrh, {QStringLiteral("20.02.2024"), QStringLiteral("10.03.2024")}, &odmietnutia);
+    EXPECT_EQ(navrh, (QStringList{"10.03.2024", "0.00"}));
+    EXPECT_EQ(odmietnutia,
+              QStringList{box(ui::formTexts().errorText(29)
+                              + QStringLiteral(" 3.2024!! Doklad je zaúčtovaný od 10.02.2024: zvyšok zaúčtujte s"
+                                               " dátumom otvoreného mesiaca 3.2024 (dátum zaúčtovania dokladu sa"
+                                               " nezmení), alebo otvorte mesiac 2.2024")
+                              + menu + QStringLiteral(" a zaúčtujte ho v ňom."))});
+    EXPECT_DOUBLE_EQ(zauctovanaVydana(), 246);
+    EXPECT_DOUBLE_EQ(dphVydanej(), 46);
+    EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(Datum || ' ' || Ciastka, '|') FROM tbUctovDennik"
+                                      " WHERE Dennik_FK = 51 AND Datum >= '2024-03-01'"))
+                  .toString(),
+              QStringLiteral("2024-03-10 46.0"));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT DatumZauct FROM tbKnihFaktur WHERE ID = ?"), {int(FV)}).toString(),
+              QStringLiteral("2024-02-10"));
+    EXPECT_EQ(priznanie(2), kVydanaVPriznani);
+    EXPECT_EQ(priznanie(3), QStringList());
+    EXPECT_EQ(kontrolnyVykaz(3), QStringList());
+
+    // Unposted, with March open.
+    db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+    db.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = NULL"));
+    navrh.clear();
+    odmietnutia.clear();
+    zauctovat(&navrh, {QString()}, &odmietnutia);
+    EXPECT_EQ(navrh, (QStringList{"20.02.2024", "200.00"}));
+    EXPECT_EQ(odmietnutia,
+              QStringList{box(ui::formTexts().errorText(29)
+                              + QStringLiteral(" 3.2024!! Zaúčtujte doklad s dátumom otvoreného mesiaca 3.2024 (stane"
+                                               " sa jeho dátumom zaúčtovania), alebo otvorte mesiac 2.2024")
+                              + menu + QStringLiteral(" a zaúčtujte ho v ňom."))});
+    EXPECT_EQ(zauctovanaVydana(), 0);
 }
 
 // A storno typed in the book's journal opened from the list of journals, of

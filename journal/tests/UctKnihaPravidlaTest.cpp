@@ -202,6 +202,68 @@ TEST_F(UctKnihaPravidlaTest, ADayTheOpenMonthLacksIsAWrongDate)
     EXPECT_EQ(text, QStringLiteral("29.02.2024"));
 }
 
+// The date a posting of a document proposes, and what the refusal of a date
+// before the open month adds. A document posted already keeps its posting
+// date and so the return that declared it: the rest is finished in the
+// open month, on today's day (the month's last where it is shorter). An
+// unposted one keeps its own date, since its first posting decides its
+// period; the refusal names both ways on, and only the open month for a
+// date of last year. A received invoice's date within its window passes.
+TEST_F(UctKnihaPravidlaTest, APostingProposesTheOpenMonthForADocumentPostedAlready)
+{
+    const QString menu = QStringLiteral(" („Parametre“ / „Základné nastavenia“, „Účtovné obdobie“)");
+    const QString zauctovany =
+        QStringLiteral("Doklad je zaúčtovaný od 20.02.2024: zvyšok zaúčtujte s dátumom otvoreného mesiaca %1"
+                       " (dátum zaúčtovania dokladu sa nezmení), alebo otvorte mesiac 2.2024")
+        + menu + QStringLiteral(" a zaúčtujte ho v ňom.");
+    const QString nezauctovany =
+        QStringLiteral("Zaúčtujte doklad s dátumom otvoreného mesiaca 3.2024 (stane sa jeho dátumom zaúčtovania)");
+    const struct {
+        const char* name;
+        int kniha;
+        const char* cislo;
+        const char* datum;       // the document's own date
+        const char* zauctovany;  // its posting date (ISO); nullptr: unposted
+        int mesiac;              // open
+        QDate dnes;
+        const char* navrh;
+        QString rada;            // added to the refusal of its own date
+    } cases[] = {
+        {"dated in the open month", 51, "2024001", "05.03.2024", "2024-03-05", 3, {2024, 3, 10}, "05.03.2024", {}},
+        {"posted in February", 51, "2024001", "20.02.2024", "2024-02-20", 3, {2024, 3, 10}, "10.03.2024",
+         zauctovany.arg(QStringLiteral("3.2024"))},
+        {"posted in February, today past the open month's end", 51, "2024001", "20.02.2024", "2024-02-20", 4,
+         {2024, 5, 31}, "30.04.2024", zauctovany.arg(QStringLiteral("4.2024"))},
+        {"unposted, of February", 51, "2024001", "20.02.2024", nullptr, 3, {2024, 3, 10}, "20.02.2024",
+         nezauctovany + QStringLiteral(", alebo otvorte mesiac 2.2024") + menu + QStringLiteral(" a zaúčtujte ho v ňom.")},
+        {"unposted, of last year", 51, "2024001", "20.12.2023", nullptr, 3, {2024, 3, 10}, "20.12.2023",
+         nezauctovany + QLatin1Char('.')},
+        {"a received invoice within its window", 50, "5", "25.02.2024", "2024-02-25", 3, {2024, 3, 10}, "25.02.2024",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbKnihFaktur"));
+        const QDate datum = QDate::fromString(QString::fromLatin1(c.datum), QStringLiteral("dd.MM.yyyy"));
+        faktura(1, c.kniha, QString::fromLatin1(c.cislo), QStringLiteral("123"), datum.toString(Qt::ISODate));
+        db.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZaknihovania = DatumVystav, DatumZauct = ?"),
+                {c.zauctovany ? QVariant(QString::fromLatin1(c.zauctovany)) : QVariant()});
+        CGlobalVar& gv = CGlobalVar::instance();
+        gv.setUctovanyMesiac(QString::number(c.mesiac));
+        gv.setUctovanyMesiacID(c.mesiac);
+        gv.setClock([d = c.dnes] { return d; });
+
+        const QString cislo = QString::fromLatin1(c.cislo);
+        QString vlastny = QString::fromLatin1(c.datum);
+        EXPECT_EQ(navrhDatumuZauctovania(db.conn(), c.kniha, 1, vlastny, cislo), QString::fromLatin1(c.navrh));
+        const auto odmietnutie = kontrolaDatumu(db.conn(), vlastny, c.kniha, cislo);
+        EXPECT_EQ(odmietnutie ? radaDatumuDokladu(db.conn(), c.kniha, 1, vlastny) : QString(), c.rada);
+        // What it proposes is saved, but for an unposted document's own date.
+        QString navrh = QString::fromLatin1(c.navrh);
+        EXPECT_EQ(!kontrolaDatumu(db.conn(), navrh, c.kniha, cislo), c.zauctovany || c.rada.isEmpty());
+    }
+}
+
 // ---- numbers and symbols ------------------------------------------------------------------
 
 TEST_F(UctKnihaPravidlaTest, PositiveNumbersAreDigitsOnlyAndFitIn64Bits)

@@ -1,7 +1,8 @@
 // The VAT lines an entry editor writes with the save that completes the
 // posting of a document: the line by book, the foreign, reverse-charge and
 // deduction lines, the accounts made for them, and that the entry and its
-// lines are written together or not at all.
+// lines are written together or not at all. In the document's own posting
+// the lines are written without a word.
 #include "TFAddEditUctKniha.h"
 #include "ErrorMsg.h"
 
@@ -159,6 +160,8 @@ TEST_P(VatLineTest, TheSaveThatCompletesThePostingWritesTheDocumentsVatLine)
                                    QStringLiteral("TFAddEditKnihaFaktur"), true);
     ucty(d, c.su, c.suPrt);
     ASSERT_TRUE(ulozit(d)) << zobrazene().toStdString();
+    // The document's own posting: its journal lists the line, nothing is said.
+    EXPECT_EQ(zobrazene(), QString());
 
     const QList<QVariantMap> rows = riadky();
     ASSERT_EQ(rows.size(), 2);
