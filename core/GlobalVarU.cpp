@@ -455,9 +455,7 @@ QDate CGlobalVar::getLastPrFaktDt(const QString& year) const
     const QDate dt = rememberedDate(lastPrFaktDt, year, &found);
     if (found)
         return dt;
-    const QDate now = today();
-    const QDate inPeriod(getUctovanyRokByInteger(), uctovanyMesiacID, now.day());
-    return inPeriod.isValid() ? inPeriod : now;
+    return CService::denVMesiaci(today(), getUctovanyRokByInteger(), uctovanyMesiacID);
 }
 
 QDate CGlobalVar::getLastVysFaktDt(const QString& year, const QDate& varNow) const

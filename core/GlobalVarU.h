@@ -293,7 +293,7 @@ public:
     void setLastVysFaktDt(const QDate& dt) { rememberDate(lastVysFaktDt, dt); }
     void setLastPklDt(const QDate& dt) { rememberDate(lastPklDt, dt); }
     // Without a date for the year: today's day in the accounting month and
-    // year, or today when the accounting month has no such day.
+    // year (CService::dnesVOtvorenomMesiaci).
     QDate getLastPrFaktDt(const QString& year) const;
     // Without a date for the year: varNow.
     QDate getLastVysFaktDt(const QString& year, const QDate& varNow) const;

@@ -28,6 +28,8 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -647,13 +649,20 @@ bool CService::IsDateFormatEqualsWithSysDateFormat(const QString& strDate)
     return p.size() == 3 && p[0].size() == 2 && p[1].size() == 2 && p[2].size() == 4;
 }
 
+QDate CService::denVMesiaci(const QDate& today, int year, int month)
+{
+    const QDate first(year, month, 1);
+    if (!first.isValid())
+        return today;
+    // The month's last day where it is shorter: today's own date would lie
+    // outside the open month, where no entry may be dated.
+    return first.addDays(std::min(today.day(), first.daysInMonth()) - 1);
+}
+
 QDate CService::dnesVOtvorenomMesiaci()
 {
     const CGlobalVar& gv = CGlobalVar::instance();
-    const QDate today = gv.today();
-    const QString proposed = twoDigits(today.day()) + QLatin1Char('.') + twoDigits(gv.getUctovanyMesiacID())
-        + QLatin1Char('.') + gv.getUctovanyRok();
-    return isValidDate(proposed) ? CService::parseDate(proposed) : today;
+    return denVMesiaci(gv.today(), gv.getUctovanyRok().trimmed().toInt(), gv.getUctovanyMesiacID());
 }
 
 QString CService::getUctovObdobDateInStr(const QString& dateStr)

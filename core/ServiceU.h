@@ -110,9 +110,11 @@ public:
     // was completed, and stays as typed in a whole date.
     static QString getUctovObdobDateInStr(const QString& dateStr);
     // Today's day in the open month of the open year (by the month's
-    // number), or today when that month lacks the day: the date a new
-    // document proposes.
+    // number), the month's last day when it lacks today's: the date a new
+    // document proposes. Today when no month is open.
     static QDate dnesVOtvorenomMesiaci();
+    // The same for a given today, year and month.
+    static QDate denVMesiaci(const QDate& today, int year, int month);
     // The first day of the month after "MM.yyyy" (today plus a month when
     // that is no date).
     static QDate getNextMounthWithFirstDay(const QString& mountYear);

@@ -413,9 +413,7 @@ QString navrhDatumuZauctovania(db::Connection& conn, int kniha, qint64 doklad, c
     const QDate zaciatok = zaciatokOtvorenehoMesiaca();
     if (!zaciatok.isValid() || !datumZauctovaniaDokladu(conn, kniha, doklad).isValid())
         return datumDokladu;
-    // Today's day, or the month's last where it is shorter.
-    const int den = std::min(CGlobalVar::instance().today().day(), zaciatok.daysInMonth());
-    return zaciatok.addDays(den - 1).toString(QStringLiteral("dd.MM.yyyy"));
+    return CService::dnesVOtvorenomMesiaci().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 QString radaDatumuDokladu(db::Connection& conn, int kniha, qint64 doklad, const QString& datum)

@@ -383,8 +383,9 @@ TEST_F(GlobalVarTest, ReceivedInvoiceDateDefaultsToTodaysDayInTheAccountingMonth
     };
     const Case cases[] = {
         {QDate(2025, 3, 15), "2024", 4, QDate(2024, 4, 15)},
-        {QDate(2025, 3, 31), "2024", 4, QDate(2025, 3, 31)}, // April has no 31st: today
-        {QDate(2024, 2, 29), "2023", 2, QDate(2024, 2, 29)}, // no 29 February in 2023
+        // A day the month lacks gives its last day, never a date outside it.
+        {QDate(2025, 3, 31), "2024", 4, QDate(2024, 4, 30)},
+        {QDate(2024, 2, 29), "2023", 2, QDate(2023, 2, 28)},
         {QDate(2024, 2, 29), "2028", 2, QDate(2028, 2, 29)},
         {QDate(2025, 1, 10), "", 0, QDate(2025, 1, 10)},     // no period yet
         {QDate(2025, 1, 10), "2024", 13, QDate(2025, 1, 10)},

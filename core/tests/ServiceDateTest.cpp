@@ -74,9 +74,10 @@ TEST_F(ServiceDateTest, ShortDatesAreCompletedInsideTheAccountingPeriod)
         {QDate(2024, 5, 15), 3, "2024", "31.4.2024", "31.4.2024"},
         {QDate(2024, 5, 15), 3, "2024", "7.1.202", "7.1.202"},
         {QDate(2024, 5, 15), 3, "2024", "7.13.2024", "7.13.2024"},
-        // The 30th in February does not exist: the default date is today.
-        {QDate(2025, 7, 30), 2, "2024", "7", "07.07.2025"},
-        {QDate(2025, 7, 30), 2, "2024", "7.2", "07.02.2025"},
+        // The 30th in February does not exist: the default date is the
+        // month's last day, still in the open month and year.
+        {QDate(2025, 7, 30), 2, "2024", "7", "07.02.2024"},
+        {QDate(2025, 7, 30), 2, "2024", "7.2", "07.02.2024"},
         {QDate(2024, 5, 15), 0, "", "7", "07.05.2024"},
     };
     for (const auto& k : cases) {

@@ -816,7 +816,7 @@ TEST_F(AddEditPokladnaTest, ANewDocumentTakesTheRememberedDateKindAndPurpose)
 
 // Without a remembered date the proposal is today's day in the open month,
 // found by the month's number (the program holds the month by its name
-// too); a day the month lacks gives today.
+// too); a day the month lacks gives the month's last day.
 TEST_F(AddEditPokladnaTest, TheProposedDateIsTodaysDayInTheOpenMonth)
 {
     CGlobalVar& gv = CGlobalVar::instance();
@@ -828,7 +828,7 @@ TEST_F(AddEditPokladnaTest, TheProposedDateIsTodaysDayInTheOpenMonth)
         const char* navrh;
     } cases[] = {
         {"December", 12, QDate(2025, 3, 15), "15.12.2025"},
-        {"Február", 2, QDate(2025, 3, 30), "30.03.2025"},
+        {"Február", 2, QDate(2025, 3, 30), "28.02.2025"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nazov);

@@ -894,8 +894,9 @@ TEST_F(VysleFakturyTest, DefaultDatesFollowTheRememberOption)
         QString vystav, splat;
     };
     const Pripad pripady[] = {
-        // The 31st while the open month has 30 days, nothing remembered: today.
-        {true, QDate(2025, 5, 31), 4, QStringLiteral("31.05.2025"), QStringLiteral("15.06.2025")},
+        // The 31st while the open month has 30 days, nothing remembered: the
+        // month's last day.
+        {true, QDate(2025, 5, 31), 4, QStringLiteral("30.04.2025"), QStringLiteral("15.05.2025")},
         {true, QDate(2025, 5, 20), 3, QStringLiteral("20.03.2025"), QStringLiteral("04.04.2025")},
         {false, QDate(2025, 5, 20), 3, QString(), QString()},
     };

@@ -352,8 +352,8 @@ TEST_F(AddEditUctKnihaTest, ANewEntryProposesTodaysDayInTheOpenMonth)
     };
     const Case cases[] = {
         {QDate(2026, 12, 16), 3, "", "16.03.2024"},
-        // The 31st in a month of 30 days: today.
-        {QDate(2026, 5, 31), 4, "", "31.05.2026"},
+        // The 31st in a month of 30 days: the month's last day.
+        {QDate(2026, 5, 31), 4, "", "30.04.2024"},
         {QDate(2026, 12, 16), 3, "02.03.2024", "02.03.2024"},
     };
     CGlobalVar& gv = CGlobalVar::instance();

@@ -298,7 +298,7 @@ TEST(StartUpParameters, CompleteRecord)
 }
 
 // The default date of new documents: today's day in the open month, or
-// today when the open month has no such day.
+// its last day when the open month has no such day.
 TEST_F(StartUpTest, DefaultDocumentDate)
 {
     struct Case {
@@ -307,7 +307,7 @@ TEST_F(StartUpTest, DefaultDocumentDate)
         QDate expected;
     };
     const Case cases[] = {
-        {QDate(2024, 1, 30), 2, QDate(2024, 1, 30)},
+        {QDate(2024, 1, 30), 2, QDate(2024, 2, 29)},
         {QDate(2024, 1, 15), 3, QDate(2024, 3, 15)},
     };
     addUser(QStringLiteral("admin"), kHeslo);
