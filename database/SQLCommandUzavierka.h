@@ -214,6 +214,11 @@ public:
     // leaves to them. With a schema ("stary"), the entries and the chart are
     // read from that attached database.
     static QString otvorenaFakturaPodmienka(const QString& alias, const QString& schema = QString());
+    // Its two parts, for a query that also shows what is paid: U of the
+    // invoice under the alias (same schema rule), and the rule over a total
+    // and such a U computed once (a column of an inner select).
+    static QString zaplateneNaFakture(const QString& alias, const QString& schema = QString());
+    static QString otvorenaPodmienka(const QString& sumSDph, const QString& zaplatene);
     // The invoice under the alias (tbKnihFaktur when empty) counts in what
     // is owed: it is not cancelled. A cancelled invoice is owed nothing,
     // whatever its entries: no check lists it, nothing carries it.
@@ -226,11 +231,6 @@ public:
     // carry-over takes it but for an advance invoice, which the year's
     // closing names instead (getNeuhradeneZalohoveFaktury). Same schema rule.
     static QString dlhujucaFaktura(const QString& alias, const QString& schema = QString());
-    // Its two parts, for a query that also shows what is paid: U of the
-    // invoice under the alias (same schema rule), and the rule over a total
-    // and such a U computed once (a column of an inner select).
-    static QString zaplateneNaFakture(const QString& alias, const QString& schema = QString());
-    static QString otvorenaPodmienka(const QString& sumSDph, const QString& zaplatene);
     // U of the invoice under the alias counted over the entries zaznamy in
     // place of the journal: a sub-select in parentheses with the columns
     // FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, Uct_UctOsn_FK,
