@@ -53,6 +53,9 @@ const QString kBezProblemov = QStringLiteral(" Kontrola účtovných kníh nena�
 const QString kPokracovat = QStringLiteral(" Závierka ešte neprebehla: spustí ju tlačidlo „Pokračovať“.");
 const QString kHlavickaUhrad = QStringLiteral("   ČUK   DokladČísl      DátumZakni   VarSymbol     Suma     Úhrada");
 const QString kHlavickaZauct = QStringLiteral("   ČUK   DokladČísl      DátumZakni   VarSymbol     Suma     Zaúčtovaný");
+// What becomes of an advance invoice the carry-over leaves behind.
+const QString kZalohove = QStringLiteral(" Zálohové faktúry sa do ďalšieho roka neprenášajú: vystavte z nich faktúry"
+                                         " („Vystaviť VF“) alebo ich v ďalšom roku vystavte znova.");
 const QString kHlavickaZapoctov = QStringLiteral("   Číslo        Dátum        Obchodný partner     Nezaúčtované");
 // A line break inside a protocol entry: a line feed and a carriage return.
 const QString kZlom = QStringLiteral("\n\r");
@@ -222,8 +225,10 @@ void TMyThread::pass()
         textStyle = 4;
         line(QStringLiteral("Počet nadmerne uhradených dokladov: ") + QString::number(preplatene.riadky.size()));
 
-        // At the year's end an offset not posted is named as a document is.
+        // At the year's end an offset not posted is named as a document is,
+        // and so is an advance invoice the carry-over leaves behind.
         Zoznam zapocty;
+        Zoznam zalohove;
         if (title == kRocnaUzavierka) {
             // An older file whose start-up could not record which entries
             // post which offset gets the record now, as the check's other
@@ -242,13 +247,29 @@ void TMyThread::pass()
             memoLineColor = 0;
             textStyle = 4;
             line(QStringLiteral("Počet nezaúčtovaných vzájomných zápočtov: ") + QString::number(zapocty.riadky.size()));
+
+            // The carry-over takes no advance invoice (its final invoice
+            // settles it): one still owed on stays behind in the closed year.
+            textStyle = 1;
+            line(QStringLiteral("Neuhradené zálohové faktúry"));
+            memoLineColor = 2;
+            textStyle = 0;
+            line(kHlavickaUhrad);
+            zoznam(connection, sql.getNeuhradeneZalohoveFaktury(), zalohove);
+            textStyle = 2;
+            for (const QVariantList& riadok : std::as_const(zalohove.riadky))
+                line(riadokUhrady(zalohove, riadok));
+            memoLineColor = 0;
+            textStyle = 4;
+            line(QStringLiteral("Počet neuhradených zálohových faktúr: ") + QString::number(zalohove.riadky.size()));
         }
 
         const bool suNezauctovane = !nezauctovane.riadky.isEmpty();
         const bool suCiastocne = !ciastocne.riadky.isEmpty();
         const bool suPreplatene = !preplatene.riadky.isEmpty();
         const bool suZapocty = !zapocty.riadky.isEmpty();
-        if (!suNezauctovane && !suCiastocne && !suPreplatene && !suZapocty) {
+        const bool suZalohove = !zalohove.riadky.isEmpty();
+        if (!suNezauctovane && !suCiastocne && !suPreplatene && !suZapocty && !suZalohove) {
             memoLineColor = 0;
             textStyle = 1;
             zavierkaUspesna = true;
@@ -270,6 +291,10 @@ void TMyThread::pass()
                 line(QStringLiteral(" Máte nadmerne uhradené doklady!! "));
             if (suZapocty)
                 line(QStringLiteral(" Máte nezaúčtované vzájomné zápočty!! "));
+            if (suZalohove) {
+                line(QStringLiteral(" Máte neuhradené zálohové faktúry!! "));
+                line(kZalohove);
+            }
             line(kCoDalej);
             line(kCoDalej2);
         }

@@ -76,8 +76,9 @@ QString cashColumns(const QString& a)
 const QString kInvoiceBooks = QStringLiteral("tbKnihFaktur kf JOIN tbZoznamKnihaFaktur zkf ON zkf.Cislo = kf.DennikCislo");
 const QString kCashBooks = QStringLiteral("tbPokladna pkl JOIN tbZoznamPokladna zpkl ON zpkl.Cislo = pkl.DennikCislo");
 
-const QString kNotCancelled = QStringLiteral("coalesce(kf.Storno, 0) = 0");
+const QString kNotCancelled = SQLUzavierkaCommands::platnaFaktura(QStringLiteral("kf"));
 const QString kNotAdvance = QStringLiteral("coalesce(kf.Zalohova, 0) = 0");
+const QString kAdvance = QStringLiteral("coalesce(kf.Zalohova, 0) = 1");
 
 QString invoiceSelect(const QString& where)
 {
@@ -121,7 +122,8 @@ QString cashWithPosting(bool prijem, const Side& s)
 }
 
 // A document of 0.00 (in cents) has nothing to post: its posting is never
-// offered (documentPosting), so it is never unposted either.
+// offered (documentPosting), so it is never unposted either. Nor is it
+// unpaid: with nothing paid, the open rule (openCondition) asks the same.
 QString somethingToPost(const QString& sumSDph)
 {
     return nonZero(QStringLiteral("RoundD(coalesce(%1, 0), 2)").arg(sumSDph));
@@ -290,19 +292,27 @@ QString overpaidCondition(const QString& sumSDph, const QString& paid)
     return QStringLiteral("(%1 < -0.005)").arg(owed(sumSDph, paid));
 }
 
+// Invoices of the books given with what is paid on them (U), by a
+// condition on kf, one row each. "LIMIT -1 OFFSET 0" keeps SQLite from
+// merging the select into the outer one, which would sum the payments anew
+// for each use of U.
+QString invoicesWithPaid(const QString& books, const QString& where)
+{
+    return QStringLiteral("select kf.ID, kf.DennikCislo, kf.Cislo, kf.DatumZaknihovania, kf.Popis, kf.VarSymb, "
+                          "kf.SumSDph, %1 AS U from tbKnihFaktur kf where kf.DennikCislo in (%2) and %3 "
+                          "LIMIT -1 OFFSET 0")
+        .arg(paidOn(QStringLiteral("kf")), books, where);
+}
+
 // Invoices not cancelled nor advance invoices paid something (a payment or
 // an offset, and U not 0.00: payments reversed leave an invoice unpaid)
 // whose paid amount U differs from the total: open or overpaid, or with
-// onlyOverpaid overpaid alone. "LIMIT -1 OFFSET 0" keeps SQLite from
-// merging the inner select into the outer one, which would sum the payments
-// anew for each use of U.
+// onlyOverpaid overpaid alone.
 QString partlyPaid(bool vystavene, bool onlyOverpaid = false)
 {
-    const QString inner =
-        QStringLiteral("select kf.ID, kf.DennikCislo, kf.Cislo, kf.DatumZaknihovania, kf.Popis, kf.VarSymb, kf.SumSDph, "
-                       "%1 AS U from tbKnihFaktur kf where kf.DennikCislo in (%2) and %3 and %4 and %5 LIMIT -1 OFFSET 0")
-            .arg(paidOn(QStringLiteral("kf")), vystavene ? QStringLiteral("51, 53") : QStringLiteral("50, 52"),
-                 kNotCancelled, kNotAdvance, anyPayment(QStringLiteral("kf")));
+    const QString inner = invoicesWithPaid(vystavene ? QStringLiteral("51, 53") : QStringLiteral("50, 52"),
+                                           QStringList{kNotCancelled, kNotAdvance, anyPayment(QStringLiteral("kf"))}
+                                               .join(QStringLiteral(" and ")));
     const QString overpaid = overpaidCondition(QStringLiteral("d.SumSDph"), QStringLiteral("d.U"));
     return QStringLiteral("select %1, d.SumSDph, FloatToChar(d.U, 8, 2) AS Ciastka from (%2) d "
                           "JOIN tbZoznamKnihaFaktur zkf ON zkf.Cislo = d.DennikCislo where %3 and %4")
@@ -312,13 +322,28 @@ QString partlyPaid(bool vystavene, bool onlyOverpaid = false)
                                 .arg(openCondition(QStringLiteral("d.SumSDph"), QStringLiteral("d.U")), overpaid));
 }
 
-// An invoice of book b is unpaid when what is paid on it comes to 0.00: no
-// entry pays it, or its payments were reversed.
+// An invoice of book b is unpaid when it is owed on by the carry-over's rule
+// (SQLUzavierkaCommands::dlhujucaFaktura: not cancelled, open, here over U
+// taken once) and what is paid on it comes to 0.00: no entry pays it, or
+// its payments were reversed. A document of 0.00 is owed nothing, so it is
+// never unpaid.
 QString unpaidInvoices(int book)
 {
-    return invoiceSelect(QStringLiteral("kf.DennikCislo = %1 and ").arg(book) + kNotCancelled
-                         + QStringLiteral(" and (not %1 or not %2)")
-                               .arg(anyPayment(QStringLiteral("kf")), nonZero(paidOn(QStringLiteral("kf")))));
+    return QStringLiteral("select %1 from (%2) d JOIN tbZoznamKnihaFaktur zkf ON zkf.Cislo = d.DennikCislo "
+                          "where not %3 and %4")
+        .arg(invoiceColumns(QStringLiteral("d")), invoicesWithPaid(QString::number(book), kNotCancelled),
+             nonZero(QStringLiteral("d.U")), openCondition(QStringLiteral("d.SumSDph"), QStringLiteral("d.U")));
+}
+
+// Advance invoices owed on, with what is paid on them: the carry-over
+// leaves every advance invoice behind, its final invoice settles it.
+QString openAdvanceInvoices()
+{
+    return QStringLiteral("select %1, d.SumSDph, FloatToChar(d.U, 8, 2) AS Ciastka from (%2) d "
+                          "JOIN tbZoznamKnihaFaktur zkf ON zkf.Cislo = d.DennikCislo where %3")
+        .arg(invoiceColumns(QStringLiteral("d")),
+             invoicesWithPaid(QStringLiteral("50, 51, 52, 53"), kNotCancelled + QStringLiteral(" and ") + kAdvance),
+             openCondition(QStringLiteral("d.SumSDph"), QStringLiteral("d.U")));
 }
 
 // --- wrong sides -------------------------------------------------------------------
@@ -533,6 +558,11 @@ db::Statement SQLUzavierkaCommands::getNadmerneUhradeneUdajeAllKnihaFaktur() con
     return query(ordered({partlyPaid(true, true), partlyPaid(false, true)}, QStringLiteral("Cislo, CUD, ID")));
 }
 
+db::Statement SQLUzavierkaCommands::getNeuhradeneZalohoveFaktury() const
+{
+    return query(ordered({openAdvanceInvoices()}, QStringLiteral("Cislo, CUD, ID")));
+}
+
 db::Statement SQLUzavierkaCommands::getZlezauctovaneUdajeFaPFaVDoPDoVPokladnaPrijemVydaj() const
 {
     return query(ordered({wronglyPostedCash(true), wronglyPostedCash(false), wronglyPostedInvoices(50),
@@ -717,6 +747,16 @@ QString SQLUzavierkaCommands::otvorenaFakturaPodmienka(const QString& alias, con
 {
     const QString a = alias.isEmpty() ? QStringLiteral("tbKnihFaktur") : alias;
     return openCondition(a + QStringLiteral(".SumSDph"), zaplateneNaFakture(a, schema));
+}
+
+QString SQLUzavierkaCommands::platnaFaktura(const QString& alias)
+{
+    return QStringLiteral("coalesce(%1.Storno, 0) = 0").arg(alias.isEmpty() ? QStringLiteral("tbKnihFaktur") : alias);
+}
+
+QString SQLUzavierkaCommands::dlhujucaFaktura(const QString& alias, const QString& schema)
+{
+    return QStringLiteral("(%1 AND %2)").arg(platnaFaktura(alias), otvorenaFakturaPodmienka(alias, schema));
 }
 
 // --- year-end columns of the chart of accounts --------------------------------------------

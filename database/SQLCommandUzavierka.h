@@ -74,11 +74,17 @@ public:
     // cancelled invoice. Advance invoices are judged as any other.
     db::Statement getNaZauctovanieFaktury(qint64 id) const;
     db::Statement getNaZauctovaniePokladne(qint64 id) const;
-    // Unpaid invoices of books 50 to 53 (advance invoices included): what is
-    // paid on them (zaplateneNaFakture) comes to 0.00, no entry paying them
-    // or their payments reversed. Ordered by the year of DatumZaknihovania,
-    // CUD, Cislo.
+    // Unpaid invoices of books 50 to 53 (advance invoices included): owed on
+    // (dlhujucaFaktura, the carry-over's rule) while what is paid on them
+    // (zaplateneNaFakture) comes to 0.00, no entry paying them or their
+    // payments reversed; a document of 0.00 is owed nothing and never
+    // listed. Ordered by the year of DatumZaknihovania, CUD, Cislo.
     db::Statement getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka() const;
+    // Advance invoices owed on (dlhujucaFaktura: unpaid or paid in part),
+    // which the carry-over leaves behind (the final invoice settles an
+    // advance invoice): the year's closing names them. With SumSDph and
+    // Ciastka (U, signed); ordered by Cislo, CUD, ID.
+    db::Statement getNeuhradeneZalohoveFaktury() const;
     // Partly or excessively paid invoices (neither cancelled nor advance):
     // at least one payment or offset, U not 0.00, and the paid amount U (as
     // otvorenaFakturaPodmienka counts it; Ciastka = U, signed) leaves the
@@ -213,6 +219,18 @@ public:
     // and such a U computed once (a column of an inner select).
     static QString zaplateneNaFakture(const QString& alias, const QString& schema = QString());
     static QString otvorenaPodmienka(const QString& sumSDph, const QString& zaplatene);
+    // The invoice under the alias (tbKnihFaktur when empty) counts in what
+    // is owed: it is not cancelled. A cancelled invoice is owed nothing,
+    // whatever its entries: no check lists it, nothing carries it.
+    static QString platnaFaktura(const QString& alias);
+    // The one rule of an invoice owed on, for the checks and the carry-over
+    // alike: not cancelled (platnaFaktura) and open
+    // (otvorenaFakturaPodmienka, so never one of 0.00 with nothing paid).
+    // The year-progress check lists it as unpaid while nothing is paid on
+    // it, else as paid in part (an advance invoice as unpaid only); the
+    // carry-over takes it but for an advance invoice, which the year's
+    // closing names instead (getNeuhradeneZalohoveFaktury). Same schema rule.
+    static QString dlhujucaFaktura(const QString& alias, const QString& schema = QString());
     // U of the invoice under the alias counted over the entries zaznamy in
     // place of the journal: a sub-select in parentheses with the columns
     // FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, Uct_UctOsn_FK,

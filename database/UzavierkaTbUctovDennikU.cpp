@@ -89,7 +89,7 @@ QString CUzavierkaTbUctovDennik::dlhujucaFakturaPodmienka(const QString& schema,
     const QString roks = db::idPlaceholders(r, values);
     return QStringLiteral("coalesce(fakt.Zalohova, 0) = 0 AND CAST(strftime('%Y', fakt.DatumVystav) AS INTEGER) IN (%1)"
                           " AND %2")
-        .arg(roks, SQLUzavierkaCommands::otvorenaFakturaPodmienka(QStringLiteral("fakt"), plainSchema(schema)));
+        .arg(roks, SQLUzavierkaCommands::dlhujucaFaktura(QStringLiteral("fakt"), plainSchema(schema)));
 }
 
 QString CUzavierkaTbUctovDennik::dlhujuceFaktury(const QString& schema, const QList<int>& roky, QVariantList& values)

@@ -16,8 +16,9 @@
 // platform::ConvertError.
 //
 // An owing invoice: not an advance invoice, of the pair's books, issued in
-// one of the years, and open by SQLUzavierkaCommands::otvorenaFakturaPodmienka
-// (what is paid on it, with its sign, falls short of its total).
+// one of the years, and owed on by SQLUzavierkaCommands::dlhujucaFaktura, the
+// rule the checks list unpaid and partly paid invoices by: not cancelled,
+// and what is paid on it, with its sign, falls short of its total.
 class CUzavierkaTbUctovDennik {
 public:
     static const CUzavierkaTbUctovDennik& instance();

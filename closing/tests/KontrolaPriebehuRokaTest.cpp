@@ -497,6 +497,29 @@ TEST_F(KontrolaPriebehuRokaTest, APostingOfTheOppositeSignIsListed)
                           + koniec());
 }
 
+// A document of 0.00 is owed nothing: like a cancelled invoice it is not
+// unpaid (nor carried into the next year), whether its total is 0.00 or
+// rounds to it. An invoice of 0.01 with nothing paid is.
+TEST_F(KontrolaPriebehuRokaTest, ADocumentOfNothingIsNotUnpaid)
+{
+    lenVolby({QStringLiteral("Neuhrad")});
+    faktura(51, QStringLiteral("F2024010"), 0);
+    faktura(50, QStringLiteral("F2024011"), 0.004);
+    faktura(53, QStringLiteral("F2024012"), -0.004);
+    const qint64 stornovana = faktura(51, QStringLiteral("F2024013"), 246);
+    db.exec(QStringLiteral("UPDATE tbKnihFaktur SET Storno = 1 WHERE ID = ?"), {stornovana});
+    faktura(51, QStringLiteral("F2024014"), 0.01);
+    TFKontrolaPriebehuRoka f;
+
+    spustit(f);
+
+    expectProtocol(f, uvod()
+                          + zoznam("Neuhradené doklady", kHlavicka1,
+                                   {QStringLiteral("    FaV   F2024014 10.02.2024   4014  0.01")},
+                                   "Počet neuhradených dokladov: ")
+                          + koniec());
+}
+
 // Only the lists chosen are run; with none, the opening lines and "Koniec"
 // and nothing to print. A second run is written below the first.
 TEST_F(KontrolaPriebehuRokaTest, OnlyTheChosenListsRunAndRunsAppend)

@@ -715,4 +715,80 @@ TEST_F(PrenosUzavretehoRokuTest, OpeningBalancesOfTheNextYearBalance)
     EXPECT_DOUBLE_EQ(maDat, dal);
 }
 
+// The closing carries what the checks call open, and 311 opens with what the
+// carried invoices owe. Issued invoices of the closed year: 246.00 posted
+// and unpaid, 100.00 posted and paid 40.00, 246.00 cancelled (unposted,
+// unpaid), an advance invoice of 500.00 (unposted, unpaid: the year's check
+// names it instead) and one of 0.00. Only the first two are carried.
+TEST_F(PrenosUzavretehoRokuTest, TheClosingCarriesWhatTheChecksCallOpenAnd311Agrees)
+{
+    ucet(1, "221", 1000, 0);
+    ucet(2, "411", 0, 1000, "P");
+    ucet(3, "311", 0, 0);
+    ucet(4, "604", 0, 0, "V");
+    ucet(5, "431", 0, 0, "P");
+    for (auto [id, synt] : {std::pair{8, "701"}, std::pair{9, "702"}, std::pair{10, "710"}})
+        ucet(id, synt, 0, 0, "U");
+    const struct {
+        int id;
+        const char* cislo;
+        double suma;
+        int storno, zalohova;
+    } faktury[] = {
+        {1, "2024000001", 246, 0, 0},
+        {2, "2024000002", 100, 0, 0},
+        {3, "2024000003", 246, 1, 0},
+        {4, "2024000004", 500, 0, 1},
+        {5, "2024000005", 0, 0, 0},
+    };
+    for (const auto& f : faktury)
+        db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumZaknihovania, DatumVystav,"
+                               " DatumSplat, VarSymb, SumSDph, SumBezDph, Storno, Zalohova)"
+                               " VALUES (?1, 51, ?2, '2024-11-05', '2024-11-05', '2024-11-20', ?2, ?3, ?3, ?4, ?5)"),
+                {f.id, QString::fromLatin1(f.cislo), f.suma, f.storno, f.zalohova});
+    // Postings 311/604 through the book, a payment 221/311 in the bank's journal.
+    const auto zapis = [this](int id, int dennik, int cezKniha, int md, int d, double ciastka, int fakt, int prFakt) {
+        db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, CezKniha, Cislo, Datum, Uct_UctOsn_FK,"
+                               " Pr_UctOsn_FK, Ciastka, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK)"
+                               " VALUES (?1, ?2, ?3, ?1, '2024-11-05', ?4, ?5, ?6, ?7, ?8, ?9, ?10)"),
+                {id, dennik, cezKniha, md, d, ciastka, fakt ? 51 : 0, fakt, prFakt ? 51 : 0, prFakt});
+    };
+    zapis(1, 51, 51, 3, 4, 246, 1, 0);
+    zapis(2, 51, 51, 3, 4, 100, 2, 0);
+    zapis(3, 2, 0, 1, 3, 40, 0, 2);
+
+    // What the year's checks call open: unpaid, or paid in part and not
+    // beyond; advance invoices only as unpaid.
+    const SQLUzavierkaCommands sql;
+    QStringList otvorene;
+    for (const db::Statement& st : {sql.getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka(),
+                                    sql.getCiastocneUhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka()})
+        for (const QVariantMap& r : db.rows(st.sql))
+            otvorene << r.value(QStringLiteral("Cislo")).toString();
+    otvorene.sort();
+    EXPECT_EQ(otvorene, (QStringList{"2024000001", "2024000002", "2024000004"}));
+
+    for (const db::Script& s : {sql.getCount12Mounth(), sql.getCount13Mounth(), sql.getCount14Mounth()})
+        db.conn().runScript(s);
+    {
+        auto form = std::make_unique<TFUzatOtvorUct>();
+        testsupport::showActive(form.get());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(form->vypocitane());
+        form->BitBtn_Ulozit->click();
+    }
+    ASSERT_TRUE(TFUzatOtvorUct::getZavierkaUspesna());
+    testsupport::CurrentFolder cwd(novy.folder().path());
+
+    prenos::prenestDoNovehoRoka(novy.conn(), db.conn().path(), false, volby());
+
+    // Carried: the open invoices but the advance invoice, each owing what it
+    // owed; 311 opens with their sum.
+    EXPECT_EQ(riadky(novy, QStringLiteral("SELECT Cislo, SumSDph - Uhrada, OldYear FROM tbKnihFaktur ORDER BY Cislo")),
+              (QStringList{"2024000001 246.00 1", "2024000002 60.00 1"}));
+    EXPECT_EQ(otvorenie(novy, "311"), QStringList{"306.00 0.00"});
+    EXPECT_DOUBLE_EQ(suma(novy, QStringLiteral("SELECT total(SumSDph - Uhrada) FROM tbKnihFaktur WHERE DennikCislo = 51")),
+                     306.0);
+}
+
 } // namespace

@@ -141,10 +141,12 @@ protected:
     }
 
     // The protocol of a pass past the year check, its lists as given (the
-    // offsets only in the year's), ending with the verdict lines given.
+    // offsets and the advance invoices only in the year's), ending with the
+    // verdict lines given.
     static QList<Riadok> protokolKontroly(const QString& title, const QStringList& nezauct,
                                           const QStringList& ciastocne, const QList<Riadok>& verdikt,
-                                          const QStringList& zapocty = {}, const QStringList& preplatene = {})
+                                          const QStringList& zapocty = {}, const QStringList& preplatene = {},
+                                          const QStringList& zalohove = {})
     {
         QList<Riadok> out{{title, 0, 1},
                           {QStringLiteral("Protokol č.1 o kontrole účtovných kníh"), 0, 1},
@@ -170,6 +172,11 @@ protected:
             for (const QString& r : zapocty)
                 out.append({r, 2, 2});
             out.append({QStringLiteral("Počet nezaúčtovaných vzájomných zápočtov: %1").arg(zapocty.size()), 0, 4});
+            out.append({QStringLiteral("Neuhradené zálohové faktúry"), 0, 1});
+            out.append({kHlavickaUhrad, 2, 1});
+            for (const QString& r : zalohove)
+                out.append({r, 2, 2});
+            out.append({QStringLiteral("Počet neuhradených zálohových faktúr: %1").arg(zalohove.size()), 0, 4});
         }
         return out + verdikt + koniec();
     }
@@ -654,6 +661,77 @@ TEST_F(UzavierkaFormTest, TheYearCheckNamesOffsetsLeftToPost)
 
     zauctovat(2, 12, 22, 25);
     zauctovat(3, 13, 23, 30);
+    auto form = formular(kRocna);
+    spustit(*form);
+    expectProtocol(*form, protokolKontroly(kRocna, {}, {}, kUspech));
+    EXPECT_TRUE(TFUzavierka::getZavierkaUspesna());
+}
+
+// The carry-over takes no advance invoice: at the year's end the check names
+// each one still owed on (nothing or a part paid), with what is paid, and
+// says what to do. Paid in full, cancelled or of 0.00, it is not named, nor
+// is an invoice the carry-over takes; a month's check names none.
+TEST_F(UzavierkaFormTest, TheYearCheckNamesAdvanceInvoicesLeftBehind)
+{
+    const struct {
+        int id;
+        double suma;
+        int zalohova, storno;
+        double zaplatene; // paid through the bank
+    } faktury[] = {
+        {1, 500, 1, 0, 0},   // unpaid
+        {2, 300, 1, 0, 120}, // paid in part
+        {3, 200, 1, 0, 200}, // paid
+        {4, 400, 1, 1, 0},   // cancelled
+        {5, 0, 1, 0, 0},     // of 0.00
+        {6, 246, 0, 0, 0},   // an invoice: carried
+    };
+    int zapis = 0;
+    for (const auto& f : faktury) {
+        db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumZaknihovania, DatumVystav,"
+                               " VarSymb, SumSDph, SumBezDph, Zalohova, Storno)"
+                               " VALUES (?1, 51, ?2, '2024-11-05', '2024-11-05', ?3, ?4, ?4, ?5, ?6)"),
+                {f.id, QStringLiteral("20240000%1").arg(f.id, 2, 10, QLatin1Char('0')), QStringLiteral("VS%1").arg(f.id),
+                 f.suma, f.zalohova, f.storno});
+        if (!f.zalohova)
+            db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, CezKniha, Cislo, Datum, Ciastka,"
+                                   " FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK)"
+                                   " VALUES (?1, 51, 51, ?1, '2024-11-05', ?2, 51, ?3, 0, 0)"),
+                    {++zapis, f.suma, f.id});
+        if (f.zaplatene != 0)
+            db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, CezKniha, Cislo, Datum, Ciastka,"
+                                   " FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK)"
+                                   " VALUES (?1, 2, 0, ?1, '2024-11-20', ?2, 0, 0, 51, ?3)"),
+                    {++zapis, f.zaplatene, f.id});
+    }
+    const QList<Riadok> zalohoveProblem{{kProblemy, 1, 1},
+                                        {QStringLiteral(" Máte neuhradené zálohové faktúry!! "), 1, 1},
+                                        {QStringLiteral(" Zálohové faktúry sa do ďalšieho roka neprenášajú: vystavte"
+                                                        " z nich faktúry („Vystaviť VF“) alebo ich v ďalšom roku"
+                                                        " vystavte znova."),
+                                         1, 1},
+                                        {kCoDalej, 1, 1},
+                                        {kCoDalej2, 1, 1}};
+    {
+        auto form = formular(kRocna);
+        spustit(*form);
+        expectProtocol(*form, protokolKontroly(kRocna, {}, {}, zalohoveProblem, {}, {},
+                                               {QStringLiteral("    FaV   2024000001 05.11.2024   VS1  500.00  0.00"),
+                                                QStringLiteral("    FaV   2024000002 05.11.2024   VS2  300.00  120.00")}));
+        EXPECT_FALSE(TFUzavierka::getZavierkaUspesna());
+    }
+    {
+        auto form = formular(kMesacna);
+        spustit(*form);
+        expectProtocol(*form, protokolKontroly(kMesacna, {}, {}, kUspech));
+    }
+
+    // Turned into their final invoices ("Vystaviť VF") and posted, they are
+    // the carry-over's: the check is clean.
+    db.exec(QStringLiteral("UPDATE tbKnihFaktur SET Zalohova = 0 WHERE ID IN (1, 2)"));
+    db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, CezKniha, Cislo, Datum, Ciastka, FaktKnih,"
+                           " Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK) VALUES (101, 51, 51, 101, '2024-12-01', 500, 51, 1, 0, 0),"
+                           " (102, 51, 51, 102, '2024-12-01', 300, 51, 2, 0, 0)"));
     auto form = formular(kRocna);
     spustit(*form);
     expectProtocol(*form, protokolKontroly(kRocna, {}, {}, kUspech));

@@ -245,12 +245,13 @@ TEST_F(OpenInvoicesTest, EachOpenInvoiceOnceWithAllItIsPaid)
             EXPECT_TRUE(ciastka.isNull()) << ciastka.toString().toStdString();
     }
 
-    // The carry-over's owing invoices of the same years, less the cancelled one.
+    // The carry-over's owing invoices of the same years: the same ones (a
+    // cancelled invoice is in neither).
     QVariantList values;
     const QString owing = CUzavierkaTbUctovDennik::dlhujuceFaktury(QString(), {2023, 2024}, values);
     QSet<QString> carried;
     for (const QVariantMap& r : year.rows(QStringLiteral("SELECT k.Cislo FROM tbKnihFaktur k JOIN (") + owing
-                                              + QStringLiteral(") o ON o.ID = k.ID WHERE coalesce(k.Storno, 0) = 0"),
+                                              + QStringLiteral(") o ON o.ID = k.ID"),
                                           values))
         carried << r.value(QStringLiteral("Cislo")).toString();
     const QList<QString> keys = listed.keys();

@@ -1283,4 +1283,84 @@ TEST_F(OpenInvoiceRuleTest, AgreesWithTheUhradaTheDatabaseKeeps)
     }
 }
 
+// ---- what is owed on ------------------------------------------------------------------
+
+class OwedInvoiceTest : public ChecksFixture {};
+
+// One rule of what is owed on, for the checks and the carry-over: the
+// carry-over takes exactly the invoices the year-progress check lists as
+// unpaid or as paid in part (not beyond), but for the advance invoices,
+// which the year's closing names instead. A cancelled invoice and a
+// document of 0.00 are owed nothing: listed by no check, never carried.
+TEST_F(OwedInvoiceTest, TheCarryOverTakesWhatTheChecksCallOpen)
+{
+    struct Case {
+        Invoice doc;
+        QList<double> payments; // through the bank, on its paying side
+        const char* lists;      // U unpaid, H paid in part or beyond, O beyond
+        bool carried;
+        bool named; // by the year's closing: an advance invoice left behind
+        const char* why;
+    };
+    const Case cases[] = {
+        {{1, 51, 100}, {}, "U", true, false, "nothing paid"},
+        {{2, 51, 100}, {40}, "H", true, false, "paid in part"},
+        {{3, 51, 100}, {100}, "", false, false, "paid"},
+        {{4, 51, 100}, {150}, "HO", false, false, "paid beyond its total"},
+        {{5, 51, 100}, {-100}, "H", true, false, "paid -100.00: 200.00 owed"},
+        {{6, 53, -50}, {}, "U", true, false, "a credit note, nothing refunded"},
+        {{7, 51, 246, "2024-03-04", 1}, {}, "", false, false, "cancelled"},
+        {{8, 50, 246, "2024-03-04", 1}, {100}, "", false, false, "cancelled, paid in part"},
+        {{9, 51, 0}, {}, "", false, false, "of 0.00"},
+        {{10, 50, 0.004}, {}, "", false, false, "of 0.00 in cents"},
+        {{11, 53, -0.004}, {}, "", false, false, "a credit note of 0.00 in cents"},
+        {{12, 51, 500, "2024-03-04", 0, 1}, {}, "U", false, true, "an advance invoice, nothing paid"},
+        {{13, 51, 300, "2024-03-04", 0, 1}, {120}, "", false, true, "an advance invoice paid in part"},
+        {{14, 51, 200, "2024-03-04", 0, 1}, {200}, "", false, false, "an advance invoice paid"},
+        {{15, 51, 400, "2024-03-04", 1, 1}, {}, "", false, false, "an advance invoice cancelled"},
+        {{16, 51, 0, "2024-03-04", 0, 1}, {}, "", false, false, "an advance invoice of 0.00"},
+        {{17, 50, 200, "2024-03-04", 0, 1}, {}, "U", false, true, "a received advance invoice, nothing paid"},
+    };
+    for (const Case& c : cases) {
+        invoice(c.doc);
+        const bool received = c.doc.book == 50 || c.doc.book == 52;
+        for (const double p : c.payments)
+            entry(received ? Entry{2, 0, p, c.doc.book, c.doc.id} : Entry{2, 0, p, 0, 0, c.doc.book, c.doc.id});
+    }
+    year.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumVystav = DatumZaknihovania"));
+    const auto ids = [this](const db::Statement& st) {
+        QSet<int> out;
+        for (const QVariantMap& r : year.rows(st))
+            out.insert(r.value(QStringLiteral("ID")).toInt());
+        return out;
+    };
+    const QSet<int> neuhradene = ids(sql.getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka());
+    const QSet<int> ciastocne = ids(sql.getCiastocneUhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka());
+    const QSet<int> nadmerne = ids(sql.getNadmerneUhradeneUdajeAllKnihaFaktur());
+    const QSet<int> zalohove = ids(sql.getNeuhradeneZalohoveFaktury());
+    QVariantList roky;
+    const QSet<int> prenasane =
+        ids(db::Statement{CUzavierkaTbUctovDennik::dlhujuceFaktury(QString(), {2024}, roky), roky, {}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const int id = c.doc.id;
+        EXPECT_EQ(neuhradene.contains(id), std::strchr(c.lists, 'U') != nullptr);
+        EXPECT_EQ(ciastocne.contains(id), std::strchr(c.lists, 'H') != nullptr);
+        EXPECT_EQ(nadmerne.contains(id), std::strchr(c.lists, 'O') != nullptr);
+        EXPECT_EQ(prenasane.contains(id), c.carried) << "carried over";
+        EXPECT_EQ(zalohove.contains(id), c.named) << "named by the year's closing";
+        // The one rule: what the checks call open, the carry-over takes or
+        // the closing names.
+        const bool otvorena = neuhradene.contains(id) || (ciastocne.contains(id) && !nadmerne.contains(id));
+        EXPECT_EQ(otvorena, c.doc.zalohova ? zalohove.contains(id) && neuhradene.contains(id) : prenasane.contains(id));
+    }
+    // The closing's list: the columns of the paid-in-part list, by number.
+    const db::Statement st = sql.getNeuhradeneZalohoveFaktury();
+    EXPECT_FALSE(st.hasValues());
+    EXPECT_EQ(listed(st), "FaV 12, FaV 13, FaP 17");
+    EXPECT_EQ(db::Query(year.conn(), st.sql).columnNames().join(QLatin1Char(',')).toStdString(),
+              "ID,Cislo,DatumZaknihovania,CUD,Popis,VarSymb,Suma,SumSDph,Ciastka");
+    EXPECT_EQ(row(st, QStringLiteral("FaV 13")).value(QStringLiteral("Ciastka")).toString().toStdString(), "120.00");
+}
+
 } // namespace

@@ -171,9 +171,13 @@ TEST_F(TlacFormularaTest, TheFormsPrintCarriesTheFooter)
 
 // Every shipped template with a page footer prints the program's footer
 // there: its variable, or the parameter the print dialog gives it (the
-// last one of the template's parameters).
+// last one of the template's parameters). Only the statutory forms, whose
+// pages their form lays out whole, and the blank signature sheets go
+// without one.
 TEST(ShippedTemplates, EveryPageFooterCarriesTheProgramsFooter)
 {
+    static const QRegularExpression formular(QStringLiteral(
+        "^(\\d{4}_(DanovePriznanie|KvDanovePriznanie|Suvaha|VykazZiskovAStrat|Poznamky)|ElectricSign\\w+)\\.xml$"));
     const QDir dir(QStringLiteral(MARLIT_DIST_DIR "/DefReporty"));
     const QStringList subory = dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
     ASSERT_FALSE(subory.isEmpty());
@@ -186,8 +190,10 @@ TEST(ShippedTemplates, EveryPageFooterCarriesTheProgramsFooter)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << subor.toStdString();
         const QString xml = QString::fromUtf8(f.readAll());
         const QRegularExpressionMatch m = paticka.match(xml);
-        if (!m.hasMatch())
-            continue; // an official form's pages: no footer of their own
+        if (!m.hasMatch()) {
+            EXPECT_TRUE(formular.match(subor).hasMatch()) << subor.toStdString() << " prints without the footer";
+            continue;
+        }
         ++sPatickou;
         int posledny = -1;
         for (auto it = parameter.globalMatch(xml); it.hasNext();)

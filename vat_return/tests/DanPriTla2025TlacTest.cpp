@@ -670,6 +670,9 @@ TEST_F(DanPriTla2025TlacTest, TheReturnPrintsToPdfWithItsTaxNumberAndRow01)
     EXPECT_TRUE(text.contains(QString::fromLatin1(kDic))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("1000,00"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Nitra"))) << text.toStdString();
+    // The form's pages as the form lays them out: a statutory form carries
+    // no footer of the program's, though the print is given it.
+    EXPECT_FALSE(text.contains(QStringLiteral("Tlačené s programom"))) << text.toStdString();
 }
 
 // A return of 2026 printed on the 2025 layout: each export proposes its file
