@@ -343,8 +343,9 @@ void TFVykazZiskovAStrat2015::ulozitPredchZadane()
     const QHash<QString, QString> texty = textyPredch();
     if (texty == predchPriOtvoreni_)
         return;
-    const QString cesta = vzs::iniPredchZadane(CGlobalVar::instance().getUctovanyRokByInteger());
+    QString cesta;
     try {
+        cesta = vzs::iniPredchZadane(CGlobalVar::instance().getUctovanyRokByInteger());
         ini::IniFile subor(cesta);
         subor.beginBatch();
         vzs::ulozitPredch(subor, texty);
