@@ -6,6 +6,7 @@
 #include "DbTransaction.h"
 #include "ExceptionU.h"
 #include "FileAccess.h"
+#include "GlobalVarU.h"
 #include "SafePath.h"
 
 #include <QDateTime>
@@ -433,6 +434,17 @@ bool databaseFileExists(const QString& fileName)
     if (err == EACCES || err == ELOOP)
         throw Exception(platform::cannotWriteText(fileName, err), SQLITE_CANTOPEN, platform::cannotWriteCode(err));
     return false;
+}
+
+QString icoRocnejDatabazy(db::Connection& connection)
+{
+    db::Query q(connection, QStringLiteral("SELECT Ico FROM tbOrg"));
+    return q.next() ? q.asString(0) : QString();
+}
+
+bool jeDatabazaOrganizacie(db::Connection& connection)
+{
+    return icoRocnejDatabazy(connection) == CGlobalVar::instance().getTxtIco();
 }
 
 const QStringList& yearDatabaseTables()

@@ -61,6 +61,14 @@ bool isNeverReindexed(const QString& name);
 // not missing: refused with an Exception whose refusalCode is set.
 bool databaseFileExists(const QString& fileName);
 
+// The IČO a year database names as its organisation's: tbOrg's first row
+// (empty without one). A year database whose IČO is not the organisation's
+// (CGlobalVar::getTxtIco) belongs to another organisation: opening a year
+// and the closing refuse it (048), the statements take it for no last year.
+// Throws db::Error.
+QString icoRocnejDatabazy(db::Connection& connection);
+bool jeDatabazaOrganizacie(db::Connection& connection);
+
 // The tables every start-up reads from a database of each kind; a file
 // without them is no database of the program.
 const QStringList& yearDatabaseTables();

@@ -1698,8 +1698,7 @@ bool TForm1::vytvoritNovuDatabazu(const QString& rok, const QString& dbTyp)
 bool TForm1::equalsIcoInDB()
 {
     try {
-        const QString ico = firstValue(DM_AdsConn().getAdsConnection(), QStringLiteral("SELECT Ico FROM tbOrg"));
-        return ico == CGlobalVar::instance().getTxtIco();
+        return datamodule::jeDatabazaOrganizacie(DM_AdsConn().getAdsConnection());
     } catch (const std::exception& e) {
         rethrowWrapped(e, QStringLiteral("TForm1.equalsIcoInDB"));
     }

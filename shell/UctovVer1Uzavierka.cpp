@@ -257,13 +257,7 @@ void TForm1::ShowRocnaUzavierka()
                          QStringLiteral("069"), this);
             return;
         }
-        QString ico;
-        {
-            db::Query q(novyRokConn, QStringLiteral("SELECT Ico FROM tbOrg"));
-            if (q.next())
-                ico = q.asString(0);
-        }
-        if (ico != gv.getTxtIco()) {
+        if (!datamodule::jeDatabazaOrganizacie(novyRokConn)) {
             showErrorBox(CErrorText::instance().getErrorMsg(48) + QStringLiteral("!!"), QStringLiteral("048"), this);
             return;
         }

@@ -106,7 +106,7 @@ bool rovnakeKody(const QList<KodyRiadku>& a, const QList<KodyRiadku>& b)
 bool rovnakeRady(const Nezapocitany& a, const Nezapocitany& b)
 {
     if (a.mozneRiadky != b.mozneRiadky || a.inaStrana != b.inaStrana || a.kody.size() != b.kody.size()
-        || a.kodRady != b.kodRady)
+        || a.kodRady != b.kodRady || a.danovy != b.danovy)
         return false;
     if (a.inaStrana && (a.zostatok < 0) != (b.zostatok < 0))
         return false;
@@ -140,6 +140,11 @@ QString kodRady(const Nezapocitany& n, const StlpecPokrytia& s)
     if (n.mozneRiadky.isEmpty())
         return {};
     const QString databaza = s.kodyMinulehoRoka ? QStringLiteral(" v databáze minulého roka") : QString();
+    // A tax account netted with the others: its account's code takes it
+    // netted on the row's side, one code for every column and analytic
+    // account.
+    if (n.danovy)
+        return QStringLiteral(" (kód %1%2)").arg(n.ucet.left(3), databaza);
     if (n.kodRady.isEmpty())
         return QStringLiteral(" (kód %1%2)").arg(kodUctu(n.ucet), databaza);
     QStringList namiesto;
@@ -275,6 +280,14 @@ bool viackrat(const Pokrytie& p)
     return false;
 }
 
+bool danoveSpolu(const Pokrytie& p)
+{
+    for (const StlpecPokrytia& s : p.stlpce)
+        if (!s.danoveSpolu.isEmpty())
+            return true;
+    return false;
+}
+
 bool naOpacnejStrane(const Pokrytie& p)
 {
     for (const StlpecPokrytia& s : p.stlpce)
@@ -346,7 +359,8 @@ void zosuladitRady(Pokrytie& pokrytie)
     for (qsizetype i = 0; i < pokrytie.stlpce.size(); ++i) {
         StlpecPokrytia& s = pokrytie.stlpce[i];
         for (Nezapocitany& n : s.ucty) {
-            if (n.mozneRiadky.isEmpty() || !n.kodRady.isEmpty())
+            // A tax account's own code serves every column already.
+            if (n.mozneRiadky.isEmpty() || !n.kodRady.isEmpty() || n.danovy)
                 continue;
             const QString syn = n.ucet.left(3);
             if (!rozlozenie.obojstranneUcty.contains(syn))
@@ -428,6 +442,7 @@ void pridatStlpec(Pokrytie& pokrytie, Sumy& sumy, bool konecnyStav, const QStrin
     s.vysledokUctov = sumy.vysledokUctov(konecnyStav);
     s.nevyrovnanie = sumy.nevyrovnanie(konecnyStav);
     s.nevyrovnaniePociatku = sumy.nevyrovnaniePociatku();
+    s.danoveSpolu = sumy.danoveSpolu(konecnyStav);
     // Moved, so that weighing the advice below copies no list.
     pokrytie.stlpce << std::move(s);
     for (KodMimoRiadku k : sumy.kodyMimoClenov()) {
@@ -546,6 +561,36 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
             pridatRiadok(out, n, s, predoslyText);
         }
 
+    // The analytic accounts of both sides of one tax account that a row
+    // nets together: named, since they may be owed to different
+    // authorities (road tax against a local tax).
+    bool danove = false;
+    QString prikladSyntetickeho;
+    QString prikladAnalytickeho;
+    for (const StlpecPokrytia& s : pokrytie.stlpce)
+        for (const DanoveSpolu& ds : s.danoveSpolu) {
+            if (!danove)
+                cast(QStringLiteral("Analytické účty daňového účtu, ktorých zostatky MD a Dal riadok súvahy "
+                                    "započíta spolu:"));
+            danove = true;
+            if (prikladSyntetickeho.isEmpty()) {
+                prikladSyntetickeho = ds.ucet;
+                prikladAnalytickeho = kodUctu(ds.analytiky.first().ucet);
+            }
+            QStringList analytiky;
+            for (const ZostatokAnalytiky& a : ds.analytiky)
+                analytiky << a.ucet + (a.nazov.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(a.nazov))
+                        + (a.zostatok >= 0 ? QStringLiteral(" so zostatkom MD ") : QStringLiteral(" so zostatkom Dal "))
+                        + suma(std::abs(a.zostatok));
+            const qint64 spolu = centy(ds.zostatok);
+            out += QStringLiteral("\n  %1%2: %3, riadok %4 započíta spolu %5; spolu zostatok %6")
+                       .arg(ds.ucet, ds.nazov.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(ds.nazov), s.nazov,
+                            ds.riadok, zoznamRiadkov(analytiky),
+                            spolu == 0 ? suma(0.0)
+                                       : (spolu > 0 ? QStringLiteral("MD ") : QStringLiteral("Dal "))
+                                   + suma(std::abs(ds.zostatok)));
+        }
+
     // The ignored codes of a row in one line, last year's apart.
     for (int i = 0; i < pokrytie.kody.size();) {
         const KodMimoRiadku& k = pokrytie.kody.at(i);
@@ -594,10 +639,31 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
     }
     if (out.isEmpty())
         return {};
+    // A tax account's code is offered where one is named netted with the
+    // other tax accounts.
+    bool danovyKod = false;
+    for (const StlpecPokrytia& s : pokrytie.stlpce)
+        for (const Nezapocitany& n : s.ucty)
+            if (n.danovy && !n.mozneRiadky.isEmpty()) {
+                danovyKod = true;
+                if (prikladSyntetickeho.isEmpty())
+                    prikladSyntetickeho = n.ucet.left(3);
+            }
     // Only where a row can take what is named.
-    if (dajuSaPriradit || opacnaKodom || opacnaBezKodu || !pokrytie.kody.isEmpty()) {
+    if (dajuSaPriradit || opacnaKodom || opacnaBezKodu || !pokrytie.kody.isEmpty() || danove || danovyKod) {
         QString rada = QStringLiteral("Účty riadkom súvahy priraďte v Základných nastaveniach (Súvaha, účty riadku); "
                                       "účty priradené riadku nahrádzajú jeho predvolené účty.");
+        // Not so in the rows of the tax accounts netted together.
+        if (danove || danovyKod)
+            rada += QStringLiteral(" Kód daňového účtu (341 až 347 okrem 344) v riadku 063 alebo 133 však nenahrádza "
+                                   "predvolené účty riadku: kód syntetického účtu (napríklad %1) započíta tento účet so "
+                                   "zostatkami všetkých jeho analytických účtov spolu, keď je ich spoločný zostatok na "
+                                   "strane riadku (MD v riadku 063, Dal v riadku 133), inak ho nechá započítaný spolu s "
+                                   "ostatnými daňovými účtami; kód analytického účtu (šesťmiestny%2) započíta len "
+                                   "zostatok tohto analytického účtu na strane riadku, oddelene od ostatných.")
+                        .arg(prikladSyntetickeho,
+                             prikladAnalytickeho.size() == 6 ? QStringLiteral(", napríklad ") + prikladAnalytickeho
+                                                              : QString());
         if (opacnaKodom)
             rada += QStringLiteral(" Kód, ktorým riadok odpočíta zostatok opačnej strany, nahraďte v tom riadku "
                                    "analytickými účtami so zostatkom strany riadku; zostatok opačnej strany potom "
@@ -619,6 +685,8 @@ QString nadpisPokrytia(const Pokrytie& pokrytie, const Texty& texty)
         vety << QStringLiteral("Súvaha započítava niektoré zostatky účtov na opačnej strane.");
     if (viackrat(pokrytie))
         vety << QStringLiteral("Súvaha započítava niektoré zostatky účtov viackrát.");
+    if (danoveSpolu(pokrytie))
+        vety << QStringLiteral("Súvaha započítava spolu zostatky MD a Dal analytických účtov daňového účtu.");
     if (!pokrytie.kody.isEmpty())
         vety << QStringLiteral("Riadky súvahy majú priradené účty, ktoré nezapočítajú.");
     const QStringList nevyrovnane = nevyrovnaneKnihy(pokrytie, texty);

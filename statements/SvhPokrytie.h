@@ -32,6 +32,9 @@ struct StlpecPokrytia {
     // codes as stored (Sumy::zostatkyObojstrannych, Sumy::ulozeneKody).
     QHash<QString, double> zostatkyObojstrannych;
     QHash<QString, QStringList> kodyRiadkov;
+    // The tax accounts whose analytic accounts of both sides a row nets
+    // together (Sumy::danoveSpolu).
+    QList<DanoveSpolu> danoveSpolu;
 };
 
 struct Pokrytie {
@@ -56,20 +59,26 @@ void pridatStlpec(Pokrytie& pokrytie, Sumy& sumy, bool konecnyStav, const QStrin
 // column, side (MD, Dal) and amount, the stored codes that left them out
 // ("riadok 073 má kód 221001") and the rows that could take them on their
 // side with the code to give them ("kód 221003"), and by how much they
-// move the result row; those a row's code takes on the other side with
-// that row and code, and the rows of their own side (a customer's credit
+// move the result row (a tax account netted with the others offered its
+// synthetic account's code, in every column); those a row's code takes on
+// the other side with that row and code, and the rows of their own side
+// (a customer's credit
 // on 311 and a supplier's debit on 321, which no row takes, with the
 // accounts to re-book them to and the entry that re-books an overpayment,
 // or, of last year's books, with where they come from); those counted more
-// than once with their rows; the codes their rows ignore with what those
-// rows take; for each column whose result row (as the boxes now show it)
+// than once with their rows; the analytic accounts of both sides of a tax
+// account that a row nets together, with that row and what they net to;
+// the codes their rows ignore with what those rows take; what a code does
+// (of a tax account in rows 063 and 133 apart); for each column whose
+// result row (as the boxes now show it)
 // differs from the books' result, both, the difference and what of it the
 // named balances and books that do not balance make. Empty when there is
 // nothing to name.
 QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty);
 // What happened, one sentence per cause in this order: balances left out,
-// balances on the other side, balances counted more than once, codes
-// ignored, books that do not balance (their opening balances, or their
+// balances on the other side, balances counted more than once, analytic
+// accounts of a tax account netted together, codes ignored, books that do
+// not balance (their opening balances, or their
 // turnovers), and a result row that differs from the books by more than
 // those explain (an amount typed). Empty when textPokrytia is.
 QString nadpisPokrytia(const Pokrytie& pokrytie, const Texty& texty);

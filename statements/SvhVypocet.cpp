@@ -1,6 +1,7 @@
 #include "SvhVypocet.h"
 
 #include "DbConnection.h"
+#include "DbError.h"
 #include "DbQuery.h"
 #include "DbStatement.h"
 #include "ExceptionU.h"
@@ -1546,6 +1547,26 @@ struct Sumy::Impl {
         nazovHotovy = QVector<char>(analytiky.size(), 0);
     }
 
+    // The names of the synthetic accounts (tbCiselnUOPod), read when a list
+    // first names a synthetic account.
+    std::optional<QHash<QString, QString>> nazvySynt;
+
+    QString nazovSyntetickeho(const QString& syn)
+    {
+        if (!nazvySynt) {
+            nazvySynt.emplace();
+            try {
+                db::Query q(rok, QStringLiteral("SELECT SU, Nazov FROM tbCiselnUOPod"));
+                while (q.next())
+                    nazvySynt->insert(q.asString(0).trimmed(), q.asString(1).trimmed());
+            } catch (const db::Error&) {
+                // Without the list the account is named by its number alone;
+                // its balances are counted all the same.
+            }
+        }
+        return nazvySynt->value(syn);
+    }
+
     const QString& nazovUctu(int i)
     {
         if (!nazovHotovy.at(i)) {
@@ -2027,10 +2048,11 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
                 n.ucet = std::move(ucet);
                 n.zostatok = suma;
                 n.riadky = {riadok};
-                n.nazov = uctom ? QString() : d->nazovUctu(i);
+                n.nazov = uctom ? d->nazovSyntetickeho(a.ucet.syn) : d->nazovUctu(i);
                 n.mozneRiadky = mozne;
                 n.inaStrana = mozne.isEmpty();
                 n.opacnaStrana = {riadok, kod.isEmpty() ? QStringList() : QStringList{kod}, kladna};
+                n.danovy = d->spolocnyDanovyClen(c);
                 out << std::move(n);
                 continue;
             }
@@ -2072,6 +2094,66 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
             const auto it = bezRiadku.constFind(n.ucet.left(3));
             return it != bezRiadku.cend() && CService::naCenty(*it) == 0;
         });
+        return out;
+    } catch (const std::exception& e) {
+        rethrowWrappedPlain(e, d->trail(kGetSumFromDB));
+    }
+}
+
+QList<DanoveSpolu> Sumy::danoveSpolu(bool konecnyStav)
+{
+    try {
+        d->nacitaj();
+        d->pripravitNazvy();
+        const QVector<QVarLengthArray<int, 2>>& vzate = d->vzate[konecnyStav ? 1 : 0];
+        // (term, tax account) -> its analytic accounts the term nets, in
+        // account order.
+        QList<std::pair<int, QString>> poradie;
+        QHash<std::pair<int, QString>, QVector<int>> skupiny;
+        for (const int i : std::as_const(d->poradieNazvov)) {
+            if (i >= vzate.size())
+                continue;
+            const Analytika& a = d->analytiky.at(i);
+            if (!kDanoveUcty.contains(a.ucet.syn) || CService::naCenty(a.stlpec(konecnyStav)) == 0)
+                continue;
+            for (const int c : vzate.at(i)) {
+                if (!d->spolocnyDanovyClen(c) && !d->nettoClenov.at(c))
+                    continue;
+                const std::pair<int, QString> kluc{c, a.ucet.syn};
+                auto it = skupiny.find(kluc);
+                if (it == skupiny.end()) {
+                    poradie << kluc;
+                    it = skupiny.insert(kluc, {});
+                }
+                it->append(i);
+            }
+        }
+        QList<DanoveSpolu> out;
+        for (const auto& kluc : std::as_const(poradie)) {
+            const QVector<int>& analytiky = skupiny.value(kluc);
+            bool maDat = false;
+            bool dal = false;
+            for (const int i : analytiky) {
+                const double z = CService::naCenty(d->analytiky.at(i).stlpec(konecnyStav));
+                (z > 0 ? maDat : dal) = true;
+            }
+            if (!maDat || !dal)
+                continue;
+            DanoveSpolu ds;
+            ds.ucet = kluc.second;
+            ds.nazov = d->nazovSyntetickeho(kluc.second);
+            ds.riadok = d->riadkyClenov.at(kluc.first);
+            double spolu = 0.0;
+            for (const int i : analytiky) {
+                const double z = CService::naCenty(d->analytiky.at(i).stlpec(konecnyStav));
+                ds.analytiky.append({d->nazvyUctov.at(i), d->nazovUctu(i), z});
+                spolu += z;
+            }
+            ds.zostatok = CService::naCenty(spolu);
+            out << std::move(ds);
+        }
+        std::stable_sort(out.begin(), out.end(),
+                         [](const DanoveSpolu& x, const DanoveSpolu& y) { return x.ucet < y.ucet; });
         return out;
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, d->trail(kGetSumFromDB));

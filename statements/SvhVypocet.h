@@ -239,6 +239,30 @@ struct Nezapocitany {
     // the side the row shows ('A' MD, 'P' Dal). Empty otherwise.
     KodyRiadku opacnaStrana;
     bool naOpacnejStrane() const { return !opacnaStrana.riadok.isEmpty(); }
+    // Netted with the other tax accounts by the joint term of rows 063 and
+    // 133: the code to give is its synthetic account's, which takes the
+    // account netted on the row's side in every column.
+    bool danovy = false;
+};
+
+// An analytic account's balance in a column: "345/001", the chart's name,
+// debit minus credit.
+struct ZostatokAnalytiky {
+    QString ucet;
+    QString nazov;
+    double zostatok = 0.0;
+};
+
+// A tax account whose analytic accounts of both sides one row takes netted
+// together (the joint term of rows 063 and 133, or the account's own code):
+// the synthetic account and its name, the row, the analytic accounts with
+// their balances and what they net to.
+struct DanoveSpolu {
+    QString ucet;
+    QString nazov;
+    QString riadok;
+    QList<ZostatokAnalytiky> analytiky;
+    double zostatok = 0.0;
 };
 } // namespace svh
 
@@ -332,8 +356,14 @@ public:
     // while 343's part of the joint balance is on the row's side or zero).
     // A tax account whose part is on the other side while some of its
     // analytic accounts are on the row's side is listed once, as its
-    // synthetic account ("343", no name) with that part.
+    // synthetic account ("343", named from the list of synthetic accounts,
+    // tbCiselnUOPod) with that part.
     QList<Nezapocitany> nezapocitane(bool konecnyStav);
+    // After the terms of a column were taken: the tax accounts whose
+    // analytic accounts with a debit and with a credit balance (to the cent)
+    // one term nets together, by account; the analytic accounts in account
+    // order.
+    QList<DanoveSpolu> danoveSpolu(bool konecnyStav);
     // The result of the period as the books hold it: credit minus debit of
     // the accounts of classes 5 and 6 and of 431 and 710 in the column.
     double vysledokUctov(bool konecnyStav);

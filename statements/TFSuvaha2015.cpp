@@ -135,10 +135,11 @@ TFSuvaha2015::~TFSuvaha2015() = default;
 void TFSuvaha2015::FormCreate()
 {
     // Decided once: with last year's database its column is not typed. A
-    // file that cannot be read (a copy cut short) holds no books: the
-    // column stays typed, and the opening names the file.
-    necitatelnyPredchRok_.clear();
-    predchRokExistuje_ = vykaz::existujeMinulyRok(&necitatelnyPredchRok_);
+    // file that cannot be read (a copy cut short) or another organisation's
+    // holds none of its books: the column stays typed, and the opening
+    // names the file.
+    upozorneniePredchRok_.clear();
+    predchRokExistuje_ = vykaz::existujeMinulyRok(&upozorneniePredchRok_);
     formFilled = false;
 
     vytvoritMenu();
@@ -213,8 +214,8 @@ QStringList TFSuvaha2015::obdobieVypoctu() const
 void TFSuvaha2015::FormActivate()
 {
     neplatneSumy_.clear();
-    if (!necitatelnyPredchRok_.isEmpty())
-        neplatneSumy_ << vykaz::textNecitatelnehoMinulehoRoka(necitatelnyPredchRok_);
+    if (!upozorneniePredchRok_.isEmpty())
+        neplatneSumy_ << upozorneniePredchRok_;
     naplnit([this] {
         // Read once, before the fills, which then win.
         setFromIniFile();

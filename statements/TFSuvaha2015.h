@@ -167,7 +167,7 @@ private:
     QString EditPedObdMesiacDoText;
     int zvysokKolieska_ = 0; // wheel delta not yet a notch
     bool predchRokExistuje_ = false;
-    QString necitatelnyPredchRok_; // last year's database that is there but cannot be read
+    QString upozorneniePredchRok_; // what the opening says of last year's file that counts as missing
     bool formFilled = false;
     bool hlavickaNacitana_ = false;   // the header file was read: it may be written back
     bool naplnenieDokoncene_ = false; // the rows file is written only after a whole fill

@@ -3,6 +3,7 @@
 #include "TlacFormulara.h"
 #include "VykazFormularHlavicka.h"
 #include "VzsRozlozenie.h"
+#include "VzsSubory.h"
 #include "VzsVypocet.h"
 
 #include "DataModule_Ads.h"
@@ -11,6 +12,7 @@
 #include "ErrorMsg.h"
 #include "ExceptionU.h"
 #include "GlobalVarU.h"
+#include "IniFile.h"
 #include "MessageService.h"
 #include "PlatformErrors.h"
 
@@ -62,10 +64,11 @@ TFVykazZiskovAStrat2015::~TFVykazZiskovAStrat2015() = default;
 void TFVykazZiskovAStrat2015::FormCreate()
 {
     // Decided once: with last year's database its column is read from there.
-    // A file that cannot be read (a copy cut short) holds no books: the
-    // column is typed as without one, and the opening names the file.
-    necitatelnyPredchRok_.clear();
-    predchRokExistuje_ = vykaz::existujeMinulyRok(&necitatelnyPredchRok_);
+    // A file that cannot be read (a copy cut short) or another
+    // organisation's holds none of its books: the column is typed as
+    // without one, and the opening names the file.
+    upozorneniePredchRok_.clear();
+    predchRokExistuje_ = vykaz::existujeMinulyRok(&upozorneniePredchRok_);
     predchRokCesta_ = predchRokExistuje_ ? vykaz::cestaMinulehoRoka() : QString();
     fillFinished = false;
 
@@ -155,13 +158,29 @@ void TFVykazZiskovAStrat2015::FormActivate()
             // The fill has failed either way; the form stays usable.
         }
     }
-    hideIamWork();
-    PageControl1->setEnabled(true);
     // Also after a failure: from now on the boxes take entries as typed.
     fillFinished = true;
-    if (!necitatelnyPredchRok_.isEmpty())
-        ui::MessageService::instance().warning(this, windowTitle(),
-                                               vykaz::textNecitatelnehoMinulehoRoka(necitatelnyPredchRok_));
+    QStringList upozornenia;
+    if (!upozorneniePredchRok_.isEmpty())
+        upozornenia << upozorneniePredchRok_;
+    // What was typed into the open column comes back, also after a fill that
+    // failed, so that the closing keeps it.
+    if (!predchRokExistuje_) {
+        try {
+            if (const QString s = obnovitPredchZadane(); !s.isEmpty())
+                upozornenia << s;
+        } catch (const std::exception& e) {
+            try {
+                showErrorBox(platform::exceptionMessage(e), QStringLiteral("???"), this);
+            } catch (...) {
+                // The form stays usable; the file stays as it is.
+            }
+        }
+    }
+    hideIamWork();
+    PageControl1->setEnabled(true);
+    if (!upozornenia.isEmpty())
+        ui::MessageService::instance().warning(this, windowTitle(), upozornenia.join(QLatin1Char('\n')));
 }
 
 void TFVykazZiskovAStrat2015::fillTabSheet1()
@@ -274,6 +293,73 @@ void TFVykazZiskovAStrat2015::prepocitatSucty(int stlpec)
     vzs::prepocitatSucty(texty);
     for (int riadok : vzs::poradieSuctov())
         edit(vzsstrany::nazovRiadku(riadok, stlpec))->setText(texty.value(riadok));
+}
+
+// ---- the previous period typed ---------------------------------------------------------
+
+QHash<QString, QString> TFVykazZiskovAStrat2015::textyPredch() const
+{
+    QHash<QString, QString> texty;
+    for (int riadok = vzsstrany::kPrvyRiadok; riadok <= vzsstrany::kPoslednyRiadok; ++riadok) {
+        const QString nazov = vzsstrany::nazovRiadku(riadok, 2);
+        texty.insert(nazov, edit(nazov)->text());
+    }
+    return texty;
+}
+
+QString TFVykazZiskovAStrat2015::obnovitPredchZadane()
+{
+    QString sprava;
+    try {
+        const ini::IniFile subor(vzs::iniPredchZadane(CGlobalVar::instance().getUctovanyRokByInteger()));
+        vzs::Texty texty;
+        if (const QList<int> neplatne = vzs::nacitatPredchOtvoreny(subor, texty); !neplatne.isEmpty())
+            sprava = vzs::neplatneSumy(subor.fileName(), neplatne);
+        // A refused amount leaves its box empty, out of the totals; with
+        // nothing kept the totals wait for entries.
+        for (auto it = texty.cbegin(); it != texty.cend(); ++it)
+            edit(it.key())->setText(it.value().isEmpty() ? QString() : vzs::naFormat00(it.value()));
+        if (!texty.isEmpty())
+            prepocitatSucty(2);
+    } catch (const std::exception& e) {
+        rethrowWrappedPlain(e, location("obnovitPredchZadane"));
+    }
+    predchPriOtvoreni_ = textyPredch();
+    predchNacitane_ = true;
+    return sprava;
+}
+
+void TFVykazZiskovAStrat2015::ulozitPredchZadane()
+{
+    // Only once read back: else the closing would replace what was kept.
+    if (predchRokExistuje_ || !predchNacitane_)
+        return;
+    // An amount still being typed counts as left.
+    if (auto* e = qobject_cast<QLineEdit*>(focusWidget());
+        e && edit(e->objectName()) == e && vzsstrany::stlpecMena(e->objectName()) == 2) {
+        naFormat00(e);
+        prepocitatSucty(2);
+    }
+    const QHash<QString, QString> texty = textyPredch();
+    if (texty == predchPriOtvoreni_)
+        return;
+    QString cesta;
+    try {
+        cesta = vzs::iniPredchZadane(CGlobalVar::instance().getUctovanyRokByInteger());
+        ini::IniFile subor(cesta);
+        subor.beginBatch();
+        vzs::ulozitPredch(subor, texty);
+        subor.commit();
+        predchPriOtvoreni_ = texty;
+    } catch (const std::exception& e) {
+        try {
+            showErrorBox(QStringLiteral("Sumy predchádzajúceho obdobia zadané ručne sa neuložili do súboru %1: %2")
+                             .arg(cesta, platform::exceptionMessage(e)),
+                         QStringLiteral("???"), this);
+        } catch (...) {
+            // The form closes all the same.
+        }
+    }
 }
 
 // ---- wheel ------------------------------------------------------------------------------

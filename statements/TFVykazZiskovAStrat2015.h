@@ -1,6 +1,7 @@
 #pragma once
 #include "VykazFormular.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -16,8 +17,10 @@ class WorkTable;
 // official form as page images with the boxes laid over them. Page 1 holds
 // the header from the organisation's basic parameters and today's date,
 // pages 2 to 4 the rows 01 to 61 for this year (from the books) and the
-// previous one (from last year's database, or typed while it is missing).
-// Filled when first shown; the totals follow every box that is left.
+// previous one (from last year's database, or typed while it is missing:
+// what is typed there is kept in a file of its own when the form closes and
+// comes back at the next opening). Filled when first shown; the totals
+// follow every box that is left.
 // "Predtlačená zost." prints the official form, "Skrátena forma" the rows
 // that carry an amount with their official texts, each once the box being
 // typed in is taken as left and the header passes its checks. The
@@ -39,7 +42,9 @@ public:
     // The prints; a failure is shown in the error box.
     void Vzor1Click();
     void NTlac1Click();
-    // Closing, however it comes: the prints' tables go.
+    // Closing, however it comes: the previous period typed is kept (the box
+    // being typed in taken as left; a file that cannot be written is told),
+    // the prints' tables go.
     void done(int result) override;
 
     // A wheel turn: +120 scrolls the page shown 100 up, -120 down; a
@@ -73,6 +78,12 @@ private:
     void skopirovatDicIco(int strana);
     // Every total of a column again from the texts of its boxes.
     void prepocitatSucty(int stlpec);
+    // The previous period typed and kept (vzs::iniPredchZadane) back into
+    // its boxes, with its totals; the message of refused stored amounts.
+    QString obnovitPredchZadane();
+    // The previous period's boxes by objectName.
+    QHash<QString, QString> textyPredch() const;
+    void ulozitPredchZadane();
 
     // ---- entry fields (TFVykazZiskovAStrat2015Polia.cpp) ----
     void Change(QLineEdit* edit);
@@ -111,9 +122,14 @@ private:
     WorkTable* tableStrana1 = nullptr; // the last print's table (the abbreviated one's header)
     WorkTable* tbTable3 = nullptr;     // the abbreviated print's rows
     QString predchRokCesta_;
-    QString necitatelnyPredchRok_; // last year's file that is there but cannot be read
+    QString upozorneniePredchRok_; // what the opening says of last year's file that counts as missing
     QMap<int, double> bezne_; // the detail rows of this year, from the books
     int zvysokKolieska_ = 0;  // a touchpad's wheel deltas not yet a notch
+    // The previous period as the opening left it, once read back from its
+    // file: the closing writes it only when it has been typed over.
+    QHash<QString, QString> predchPriOtvoreni_;
+    bool predchNacitane_ = false;
     bool predchRokExistuje_ = false;
     bool fillFinished = false;
+    bool zatvara_ = false;
 };

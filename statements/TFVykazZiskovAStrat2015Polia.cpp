@@ -421,6 +421,11 @@ void TFVykazZiskovAStrat2015::openTlacSkratena()
 
 void TFVykazZiskovAStrat2015::done(int result)
 {
+    if (isVisible() && !zatvara_) {
+        zatvara_ = true;
+        ulozitPredchZadane();
+        zatvara_ = false;
+    }
     // The prints' tables are of no use once the form is closed.
     svh::zahoditTabulku(tableStrana1);
     svh::zahoditTabulku(tbTable3);

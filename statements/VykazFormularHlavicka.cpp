@@ -1,5 +1,6 @@
 #include "VykazFormularHlavicka.h"
 
+#include "DataModuleSupport.h"
 #include "DbConnection.h"
 #include "GlobalVarU.h"
 #include "ServiceU.h"
@@ -58,6 +59,15 @@ QString textNecitatelnehoMinulehoRoka(const QString& cesta)
         .arg(cesta);
 }
 
+QString textMinulehoRokaInejOrganizacie(const QString& cesta, const QString& ico)
+{
+    const QString ktora = ico.isEmpty() ? QStringLiteral("neuvádza IČO") : QStringLiteral("IČO %1").arg(ico);
+    return QStringLiteral("Databáza minulého roka %1 patrí inej organizácii (%2, táto organizácia má IČO %3): stĺpec "
+                          "predchádzajúceho obdobia sa z nej nečíta, možno ho prepísať ručne ako bez nej a zadané "
+                          "sumy sa uložia.")
+        .arg(cesta, ktora, CGlobalVar::instance().getTxtIco());
+}
+
 QString cestaMinulehoRoka()
 {
     try {
@@ -72,15 +82,28 @@ QString cestaMinulehoRoka()
     }
 }
 
-bool existujeMinulyRok(QString* necitatelny)
+bool existujeMinulyRok(QString* upozornenie)
 {
     const QString cesta = cestaMinulehoRoka();
     if (cesta.isEmpty() || !QFileInfo(cesta).isFile())
         return false;
-    if (db::isReadableDatabase(cesta))
-        return true;
-    if (necitatelny)
-        *necitatelny = cesta;
+    QString text;
+    if (!db::isReadableDatabase(cesta)) {
+        text = textNecitatelnehoMinulehoRoka(cesta);
+    } else {
+        try {
+            // Read only, so that the file stays as it is.
+            db::Connection c(cesta, db::OpenMode::ReadOnly);
+            if (datamodule::jeDatabazaOrganizacie(c))
+                return true;
+            text = textMinulehoRokaInejOrganizacie(cesta, datamodule::icoRocnejDatabazy(c));
+        } catch (const std::exception&) {
+            // No organisation table: no year database of the program.
+            text = textNecitatelnehoMinulehoRoka(cesta);
+        }
+    }
+    if (upozornenie)
+        *upozornenie = text;
     return false;
 }
 

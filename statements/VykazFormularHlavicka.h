@@ -19,17 +19,21 @@ namespace vykaz {
 void naplnitOrganizaciu(const QVariantMap& zakladParam, QHash<QString, QString>& texty, bool registerLines);
 
 // What a statement's opening says of last year's database that is there but
-// cannot be read (a copy cut short): its column is typed as without one.
+// counts as missing, its column typed as without one: a file that cannot be
+// read (a copy cut short), or another organisation's (ico: the IČO it
+// names, empty when none).
 QString textNecitatelnehoMinulehoRoka(const QString& cesta);
+QString textMinulehoRokaInejOrganizacie(const QString& cesta, const QString& ico);
 
 // Last year's database file (CGlobalVar::getYearDBFilePath of the
 // accounting year - 1); empty without an organisation or a year.
 QString cestaMinulehoRoka();
-// Whether that file is there and holds a database SQLite can read: a copy
-// cut short holds no books, and every statement types its previous column
-// as without one. A file that is there but cannot be read is given in
-// necitatelny, for the opening to name it (textNecitatelnehoMinulehoRoka).
-// The file is read once, read only.
-bool existujeMinulyRok(QString* necitatelny = nullptr);
+// Whether that file is there, holds a database SQLite can read and is this
+// organisation's by the check that opening a year makes (its tbOrg names
+// the organisation's IČO, 048): a copy cut short holds no books and another
+// organisation's are not this one's, so every statement types its previous
+// column as without one. For a file that is there and counts as missing,
+// upozornenie gets what the opening says of it. The file is only read.
+bool existujeMinulyRok(QString* upozornenie = nullptr);
 
 } // namespace vykaz

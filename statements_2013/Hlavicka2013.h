@@ -37,13 +37,13 @@ void naplnitDatumy(const QDate& dnes, const QString& rok, Texty& texty);
 // record throws.
 void naplnitHlavicku(Texty& texty);
 
-// Last year's database and whether it can be read: the one rule of every
-// statement (VykazFormularHlavicka).
+// Last year's database and whether it is there, can be read and is this
+// organisation's: the one rule of every statement (VykazFormularHlavicka).
 using vykaz::cestaMinulehoRoka;
 using vykaz::existujeMinulyRok;
 // Last year's database opened read-only (no user, no password), so that
-// its file stays as it is; null when the file is not there. Throws db::Error
-// when it is there and cannot be opened.
+// its file stays as it is; null when it counts as missing by that rule.
+// Throws db::Error when it cannot be opened after all.
 std::unique_ptr<db::Connection> otvoritMinulyRok();
 
 } // namespace vykaz2013

@@ -97,10 +97,11 @@ TFSuvaha::~TFSuvaha() = default;
 void TFSuvaha::FormCreate()
 {
     // Decided once: with last year's database its column is read from there.
-    // A file that cannot be read (a copy cut short) holds no books: the
-    // column is typed as without one, and the opening names the file.
-    necitatelnyPredchRok_.clear();
-    predchRokExistuje_ = vykaz2013::existujeMinulyRok(&necitatelnyPredchRok_);
+    // A file that cannot be read (a copy cut short) or another
+    // organisation's holds none of its books: the column is typed as
+    // without one, and the opening names the file.
+    upozorneniePredchRok_.clear();
+    predchRokExistuje_ = vykaz2013::existujeMinulyRok(&upozorneniePredchRok_);
     predchRokCesta_ = predchRokExistuje_ ? vykaz2013::cestaMinulehoRoka() : QString();
     formFilled = false;
 
@@ -245,8 +246,8 @@ void TFSuvaha::FormActivate()
     showIamWork();
     svh2013::Texty t = texty();
     QStringList upozornenia;
-    if (!necitatelnyPredchRok_.isEmpty())
-        upozornenia << vykaz::textNecitatelnehoMinulehoRoka(necitatelnyPredchRok_);
+    if (!upozorneniePredchRok_.isEmpty())
+        upozornenia << upozorneniePredchRok_;
     try {
         if (const QString s = setFromIniFile(t); !s.isEmpty())
             upozornenia << s;

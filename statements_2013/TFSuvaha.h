@@ -106,7 +106,7 @@ private:
 
     QString predchRokCesta_;
     bool predchRokExistuje_ = false;
-    QString necitatelnyPredchRok_;
+    QString upozorneniePredchRok_; // what the opening says of last year's file that counts as missing
     bool formFilled = false;
     bool hlavickaNacitana_ = false;
     bool naplnenieDokoncene_ = false;

@@ -90,10 +90,11 @@ TFVykazZiskovAStrat::~TFVykazZiskovAStrat() = default;
 void TFVykazZiskovAStrat::FormCreate()
 {
     // Decided once: with last year's database its column is read from there.
-    // A file that cannot be read (a copy cut short) holds no books: the
-    // column is typed as without one, and the opening names the file.
-    necitatelnyPredchRok_.clear();
-    predchRokExistuje_ = vykaz2013::existujeMinulyRok(&necitatelnyPredchRok_);
+    // A file that cannot be read (a copy cut short) or another
+    // organisation's holds none of its books: the column is typed as
+    // without one, and the opening names the file.
+    upozorneniePredchRok_.clear();
+    predchRokExistuje_ = vykaz2013::existujeMinulyRok(&upozorneniePredchRok_);
     rokRozlozenia_ = vzs2013strany::rokRozlozenia(CGlobalVar::instance().getUctovanyRok());
     formFilled = false;
 
@@ -209,8 +210,8 @@ void TFVykazZiskovAStrat::FormActivate()
     hideIamWork();
     PageControl1->setEnabled(true);
     formFilled = true;
-    if (!necitatelnyPredchRok_.isEmpty())
-        upozornenie = vykaz::textNecitatelnehoMinulehoRoka(necitatelnyPredchRok_)
+    if (!upozorneniePredchRok_.isEmpty())
+        upozornenie = upozorneniePredchRok_
             + (upozornenie.isEmpty() ? QString() : QLatin1Char('\n') + upozornenie);
     if (!upozornenie.isEmpty())
         ui::MessageService::instance().warning(this, QStringLiteral("Výkaz ziskov a strát"), upozornenie);

@@ -76,7 +76,7 @@ private:
     WorkTable* tbTable3 = nullptr;     // the abbreviated print's rows
     QString rokRozlozenia_;
     bool predchRokExistuje_ = false;
-    QString necitatelnyPredchRok_;
+    QString upozorneniePredchRok_; // what the opening says of last year's file that counts as missing
     bool formFilled = false;
     bool naplnenieDokoncene_ = false;
     bool zatvara_ = false;

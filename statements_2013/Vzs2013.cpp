@@ -2,6 +2,7 @@
 
 #include "SvhKontroly.h"
 #include "UctyVykazu.h"
+#include "VzsSubory.h"
 #include "VzsVypocet.h"
 
 #include "DataModule_Ads.h"
@@ -28,8 +29,6 @@ namespace {
 
 const QString kTrieda = QStringLiteral("TFVykazZiskovAStrat.");
 const QString kVzs = QStringLiteral("VZS");
-const QString kPredch = QStringLiteral("Predch");
-const QString kBezne = QStringLiteral("Bezne");
 const QString kDanIC = QStringLiteral("Edit_DanIC");
 
 QString trail(const char* metoda)
@@ -337,36 +336,10 @@ qint64 celeCislo(const QString& text)
     return ok ? n : 0;
 }
 
-QString sekciaRiadku(int riadok)
-{
-    return QLatin1Char('R') + dvojcifernyRiadok(riadok);
-}
-
-QString ulozenaSuma(const ini::IniFile& subor, const QString& sekcia, const QString& kluc, int riadok,
-                    QList<int>& neplatne)
-{
-    const QString text = subor.readString(sekcia, kluc);
-    if (svh::jeSuma(text))
-        return text;
-    neplatne << riadok;
-    return QString();
-}
-
 QString iniCesta(const QString& pripona, int rok)
 {
     return platform::programPath(QStringLiteral("INI/") + CGlobalVar::instance().getVykZisStrIniPrepozicionName()
                                  + pripona + QString::number(rok) + QStringLiteral(".ini"));
-}
-
-QString neplatneSumy(const QString& subor, const QList<int>& riadky)
-{
-    QStringList cisla;
-    for (int r : riadky)
-        cisla << dvojcifernyRiadok(r);
-    if (riadky.size() == 1)
-        return QStringLiteral("Súbor %1 obsahuje neplatnú sumu v riadku %2; nepoužila sa.").arg(subor, cisla.first());
-    return QStringLiteral("Súbor %1 obsahuje neplatné sumy v riadkoch %2; nepoužili sa.")
-        .arg(subor, cisla.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -647,42 +620,6 @@ void nacitatHlavicku(const ini::IniFile& subor, Texty& texty)
     }
 }
 
-void ulozitRiadky(ini::IniFile& subor, const Texty& texty, bool predchOtvoreny)
-{
-    for (int r = kPrvyRiadok; r <= kPoslednyRiadok; ++r) {
-        const QString sekcia = sekciaRiadku(r);
-        subor.writeString(sekcia, kBezne, texty.value(nazovBoxu(r, 1)));
-        if (predchOtvoreny)
-            subor.writeString(sekcia, kPredch, texty.value(nazovBoxu(r, 2)));
-        else if (subor.valueExists(sekcia, kPredch))
-            subor.deleteKey(sekcia, kPredch);
-    }
-}
-
-QList<int> nacitatPredchRok(const ini::IniFile& minulyRok, Texty& texty)
-{
-    QList<int> neplatne;
-    for (int r = kPrvyRiadok; r <= kPoslednyRiadok; ++r) {
-        const QString sekcia = sekciaRiadku(r);
-        QString text = QStringLiteral("0");
-        if (minulyRok.valueExists(sekcia, kBezne))
-            text = ulozenaSuma(minulyRok, sekcia, kBezne, r, neplatne);
-        texty[nazovBoxu(r, 2)] = text;
-    }
-    return neplatne;
-}
-
-QList<int> nacitatPredchOtvoreny(const ini::IniFile& tentoRok, Texty& texty)
-{
-    QList<int> neplatne;
-    for (int r = kPrvyRiadok; r <= kPoslednyRiadok; ++r) {
-        const QString sekcia = sekciaRiadku(r);
-        if (tentoRok.valueExists(sekcia, kPredch))
-            texty[nazovBoxu(r, 2)] = ulozenaSuma(tentoRok, sekcia, kPredch, r, neplatne);
-    }
-    return neplatne;
-}
-
 QString setFromIniFile(Texty& texty)
 {
     try {
@@ -690,7 +627,7 @@ QString setFromIniFile(Texty& texty)
         nacitatHlavicku(ini::IniFile(iniHlavicky(rok)), texty);
         const ini::IniFile minulyRok(iniRiadkov(rok - 1));
         const QList<int> neplatne = nacitatPredchRok(minulyRok, texty);
-        return neplatne.isEmpty() ? QString() : neplatneSumy(minulyRok.fileName(), neplatne);
+        return neplatne.isEmpty() ? QString() : vzs::neplatneSumy(minulyRok.fileName(), neplatne);
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, trail("setFromIniFile"));
     }
@@ -734,7 +671,7 @@ QString naplnit(Texty& texty, db::Connection& tentoRok, bool predchOtvoreny)
         try {
             const ini::IniFile tentoRokIni(iniRiadkov(CGlobalVar::instance().getUctovanyRokByInteger()));
             if (const QList<int> neplatne = nacitatPredchOtvoreny(tentoRokIni, texty); !neplatne.isEmpty())
-                spravy << neplatneSumy(tentoRokIni.fileName(), neplatne);
+                spravy << vzs::neplatneSumy(tentoRokIni.fileName(), neplatne);
         } catch (const std::exception& e) {
             rethrowWrappedPlain(e, trail("setFromIniFile"));
         }

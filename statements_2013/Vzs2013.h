@@ -1,5 +1,6 @@
 #pragma once
 #include "Hlavicka2013.h"
+#include "VzsSubory.h"
 
 #include <QHash>
 #include <QList>
@@ -126,17 +127,12 @@ void ulozitHlavicku(ini::IniFile& subor, const Texty& texty);
 // pair and clears the second, 2 the other way round, another number leaves
 // the pair.
 void nacitatHlavicku(const ini::IniFile& subor, Texty& texty);
-// Rows file: [R01] ... [R61] Bezne from column 1; with predchOtvoreny also
-// Predch from column 2 (typed while last year's database is missing),
-// without it the Predch keys are removed.
-void ulozitRiadky(ini::IniFile& subor, const Texty& texty, bool predchOtvoreny);
-// Last year's rows file into column 2: Bezne of each row, "0" when missing.
-// A stored text that is no amount leaves its box empty; its rows are
-// returned, in order.
-QList<int> nacitatPredchRok(const ini::IniFile& minulyRok, Texty& texty);
-// This year's stored Predch keys into column 2, only those present; no
-// amount as above.
-QList<int> nacitatPredchOtvoreny(const ini::IniFile& tentoRok, Texty& texty);
+// The rows file, the same as the current layout's (VzsSubory): Bezne from
+// column 1 and, while the previous period is typed, Predch from column 2;
+// last year's Bezne into column 2; this year's Predch back into column 2.
+using vzs::nacitatPredchOtvoreny;
+using vzs::nacitatPredchRok;
+using vzs::ulozitRiadky;
 
 // setFromIniFile: the header file of the accounting year into the head,
 // last year's rows file into column 2. The message of refused stored

@@ -10,6 +10,7 @@
 #include "UctyVykazu.h"
 #include "YearDbFixture.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -653,12 +654,11 @@ TEST_F(SvhSumyTest, OrdinaryBooksCountEachBalanceOnceOrNameIt)
 // 063 its net balance when that is a debit and in row 133 when it is a
 // credit, its analytic accounts netted as the joint balance nets them; on
 // the other side it takes nothing and the joint balance keeps it. A code of
-// an analytic account takes it on the row's side. The joint balance nets
-// the analytic accounts of one account without a word; a balance netted
-// against another account is named, by what the row nets of it: an account
-// whose analytic accounts lie on both sides by the account, with its net
-// balance, and the code the window gives then puts that net balance on its
-// row.
+// an analytic account takes it on the row's side. A balance netted against
+// another account is named, by what the row nets of it: an account whose
+// analytic accounts lie on both sides by the account and its name, with its
+// net balance, and the code the window gives then puts that net balance on
+// its row.
 TEST_F(SvhSumyTest, ATaxCodeTakesItsAccountNettedOnItsRowsSideAsTheWindowSays)
 {
     const QList<Ucet> dph{{"343", "000", 400}, {"343", "001", 0, 1000}, {"341", "001", 100}};
@@ -690,20 +690,20 @@ TEST_F(SvhSumyTest, ATaxCodeTakesItsAccountNettedOnItsRowsSideAsTheWindowSays)
          {lat("341/001 133 100.00")}},
         // 343's own balance is a debit netted against 342's credit.
         {"input VAT beyond the output VAT", vstupVyssi, {}, "0.00", "700.00", {lat("343 133 200.00")},
-         "\n  343: %1, zostatok MD 200.00; riadok 133 ho odpočíta od zostatkov Dal; môže ho započítať riadok 063 "
-         "(kód 343)"},
+         "\n  343 (Daň z pridanej hodnoty): %1, zostatok MD 200.00; riadok 133 ho odpočíta od zostatkov Dal; môže ho "
+         "započítať riadok 063 (kód 343)"},
         {"input VAT beyond the output VAT, 343 on 063 as named", vstupVyssi, {{"063", "343"}}, "200.00", "900.00",
          {}},
         // 343 nets a credit of 300 against 341's debit, not 343/001's 800.
         {"output VAT beyond the input VAT, 341 beyond both", vystupVyssi, {}, "700.00", "0.00",
          {lat("343 063 -300.00")},
-         "\n  343: %1, zostatok Dal 300.00; riadok 063 ho odpočíta od zostatkov MD; môže ho započítať riadok 133 "
-         "(kód 343)"},
+         "\n  343 (Daň z pridanej hodnoty): %1, zostatok Dal 300.00; riadok 063 ho odpočíta od zostatkov MD; môže ho "
+         "započítať riadok 133 (kód 343)"},
         {"output VAT beyond the input VAT, 343 on 133 as named", vystupVyssi, {{"133", "343"}}, "1000.00",
          "300.00", {}},
         {"341 beyond its own credit, against VAT owed", dan341, {}, "0.00", "300.00", {lat("341 133 300.00")},
-         "\n  341: %1, zostatok MD 300.00; riadok 133 ho odpočíta od zostatkov Dal; môže ho započítať riadok 063 "
-         "(kód 341)"},
+         "\n  341 (Daň z príjmov): %1, zostatok MD 300.00; riadok 133 ho odpočíta od zostatkov Dal; môže ho započítať "
+         "riadok 063 (kód 341)"},
         {"341 on 063 as named", dan341, {{"063", "341"}}, "300.00", "600.00", {}},
         // Both analytic accounts on the other side: each named as it is.
         {"two analytic accounts of 342 against 343",
@@ -1417,9 +1417,10 @@ QList<Kody> kroky(const svh::Pokrytie& p, const Kody& kody)
                         k[r] << n.kodRady;
                 return {k};
             }
+            // A tax account netted with the others: its account's code.
             for (const QString& r : n.mozneRiadky) {
                 Kody k = kody;
-                k[r] << QString(n.ucet).remove(QLatin1Char('/'));
+                k[r] << (n.danovy ? n.ucet.left(3) : QString(n.ucet).remove(QLatin1Char('/')));
                 out << k;
             }
             return out;
@@ -1429,8 +1430,9 @@ QList<Kody> kroky(const svh::Pokrytie& p, const Kody& kody)
 
 // Every way the window offers from the codes, each followed step by step to
 // its end, at most najviac steps: on each way the window names something
-// and offers a step, until it is empty; then koniec checks the statement.
-// The number of ends.
+// and offers a step, until it names nothing but the analytic accounts of a
+// tax account netted together, which no step changes; then koniec checks
+// the statement. The number of ends.
 int nasledovat(testsupport::YearDb& rok, const Kody& zaciatok, int najviac,
                const std::function<void(const Texty&)>& koniec, const std::string& nazov)
 {
@@ -1446,7 +1448,10 @@ int nasledovat(testsupport::YearDb& rok, const Kody& zaciatok, int najviac,
             svh::Pokrytie po;
             const Texty tPo = naplnitSKodmi(rok, kody, po);
             const QList<Kody> z = kroky(po, kody);
-            if (!svh::textPokrytia(po, tPo).isEmpty()) {
+            svh::Pokrytie bezSpolu = po;
+            for (svh::StlpecPokrytia& s : bezSpolu.stlpce)
+                s.danoveSpolu.clear();
+            if (!svh::textPokrytia(bezSpolu, tPo).isEmpty()) {
                 EXPECT_FALSE(z.isEmpty()) << nazov << ": " << svh::textPokrytia(po, tPo).toStdString();
                 dalsie << z;
                 continue;
@@ -1564,11 +1569,12 @@ TEST_F(SvhSumyTest, TheTaxAccountsOfARangeOnRow133AreFollowedToTheirSides)
     t = naplnitSKodmi(year, {{lat("063"), {lat("343001")}}}, p);
     EXPECT_EQ(t.value(lat("Edit_063Netto2")), lat("1100.00"));
     EXPECT_EQ(t.value(lat("Edit_133Bezne")), lat("400.00"));
-    // The other debits, netted with the credits in row 133, are named so.
+    // The other debits, netted with the credits in row 133, are named so,
+    // with their account's code.
     EXPECT_EQ(opisy(p.stlpce[0]), (QStringList{lat("341/001 133: P | 063"), lat("345/001 133: P | 063")}));
     text = svh::textPokrytia(p, t);
     EXPECT_TRUE(text.contains(QString::fromUtf8("345/001 (Účet 4): bežné obdobie, zostatok MD 60.00; riadok 133 ho "
-                                                "odpočíta od zostatkov Dal; môže ho započítať riadok 063 (kód 345001)")))
+                                                "odpočíta od zostatkov Dal; môže ho započítať riadok 063 (kód 345)")))
         << text.toStdString();
 
     // Followed to its end from either: the debits in 063, the credits in 133.
@@ -1636,6 +1642,101 @@ TEST_F(SvhSumyTest, ATaxAccountNamedByItsNetBalanceEndsNettedOnItsRowWhenFollowe
     }
 }
 
+// The window's lines of the tax accounts, netted together in rows 063 and
+// 133: a line names the account (the synthetic account by its name from
+// the list of synthetic accounts), offers the account's own code in every
+// column (one code that, followed, puts each column's net balance on its
+// row), says what a tax row's code does, and names the analytic accounts
+// of one account that a row nets together (a road tax paid over against a
+// local tax owed), which a code of the analytic account takes apart.
+TEST_F(SvhSumyTest, TheWindowsTaxLinesNameTheAccountOfferOneCodeAndNameTheAnalyticsNettedTogether)
+{
+    struct Koniec {
+        const char* box;
+        const char* suma;
+    };
+    struct Case {
+        const char* nazov;
+        QList<Ucet> ucty;
+        QStringList riadky; // lines the window holds
+        const char* nadpis; // a sentence of its heading
+        QList<Koniec> konce; // the window followed to its end
+    };
+    const Case cases[] = {
+        // 341/000 alone at the opening; at the end 341/001 nets it to 200.
+        {"one account, one code in both columns",
+         {{"341", "000", 300}, {"341", "001", 0, 0, 3, 0, 100}, {"343", "001", 0, 600}, {"221", "000", 5000, 0, 3, 100, 0},
+          {"411", "000", 0, 4700}},
+         {QString::fromUtf8("\n  341 (Daň z príjmov): bežné obdobie, zostatok MD 200.00; riadok 133 ho odpočíta od "
+                            "zostatkov Dal; môže ho započítať riadok 063 (kód 341)\n"),
+          QString::fromUtf8("\n  341/000 (Účet 1): predchádzajúce obdobie, zostatok MD 300.00; riadok 133 ho odpočíta "
+                            "od zostatkov Dal; môže ho započítať riadok 063 (kód 341)\n"),
+          QString::fromUtf8("\n  341 (Daň z príjmov): bežné obdobie, riadok 133 započíta spolu 341/000 (Účet 1) so "
+                            "zostatkom MD 300.00 a 341/001 (Účet 2) so zostatkom Dal 100.00; spolu zostatok MD 200.00\n")},
+         "Súvaha započítava niektoré zostatky účtov na opačnej strane.",
+         {{"Edit_063Netto2", "200.00"}, {"Edit_063Netto3", "300.00"}, {"Edit_133Bezne", "600.00"},
+          {"Edit_133Predch", "600.00"}}},
+        // Netted on the joint balance's own side: named all the same.
+        {"a road tax paid over against a local tax owed",
+         {{"345", "001", 200}, {"345", "002", 0, 500}, {"343", "001", 0, 600}, {"221", "000", 5000}, {"411", "000", 0, 4100}},
+         {QString::fromUtf8("\n  345 (Ostatné dane a poplatky): bežné obdobie, riadok 133 započíta spolu 345/001 "
+                            "(Účet 1) so zostatkom MD 200.00 a 345/002 (Účet 2) so zostatkom Dal 500.00; spolu zostatok "
+                            "Dal 300.00\n"),
+          QString::fromUtf8("\n  345 (Ostatné dane a poplatky): predchádzajúce obdobie, riadok 133 započíta spolu "
+                            "345/001 (Účet 1) so zostatkom MD 200.00 a 345/002 (Účet 2) so zostatkom Dal 500.00; spolu "
+                            "zostatok Dal 300.00\n")},
+         "Súvaha započítava spolu zostatky MD a Dal analytických účtov daňového účtu.",
+         {{"Edit_063Netto2", "0.00"}, {"Edit_133Bezne", "900.00"}}},
+    };
+    for (const Case& c : cases) {
+        testsupport::YearDb rok;
+        rok.exec(lat("DELETE FROM tbVykaz"));
+        Kniha k(rok);
+        k.ucty(c.ucty);
+        svh::Pokrytie p;
+        const Texty t = naplnitSKodmi(rok, {}, p);
+        const QString text = svh::textPokrytia(p, t);
+        for (const QString& riadok : c.riadky)
+            EXPECT_TRUE(text.contains(riadok)) << c.nazov << "\n" << riadok.toStdString() << "\n" << text.toStdString();
+        // One form of each code: never an analytic account's of a tax account.
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("kód 34[1-7][0-9]{3}\\)"))))
+            << c.nazov << "\n" << text.toStdString();
+        EXPECT_TRUE(svh::nadpisPokrytia(p, t).contains(QString::fromUtf8(c.nadpis))) << c.nazov;
+        // The closing says what a tax row's code does.
+        EXPECT_TRUE(text.contains(QString::fromUtf8(
+            "účty priradené riadku nahrádzajú jeho predvolené účty. Kód daňového účtu (341 až 347 okrem 344) v riadku "
+            "063 alebo 133 však nenahrádza predvolené účty riadku: kód syntetického účtu (napríklad 34")))
+            << c.nazov << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(
+            ") započíta tento účet so zostatkami všetkých jeho analytických účtov spolu, keď je ich spoločný zostatok "
+            "na strane riadku (MD v riadku 063, Dal v riadku 133), inak ho nechá započítaný spolu s ostatnými daňovými "
+            "účtami; kód analytického účtu (šesťmiestny, napríklad 34")))
+            << c.nazov << "\n" << text.toStdString();
+        const int konce = nasledovat(
+            rok, {}, 4,
+            [&c](const Texty& tPo) {
+                for (const Koniec& k : c.konce)
+                    EXPECT_EQ(tPo.value(lat(k.box)), lat(k.suma)) << c.nazov << " " << k.box;
+                EXPECT_EQ(tPo.value(lat("Edit_001Netto2")), tPo.value(lat("Edit_079Bezne"))) << c.nazov;
+                EXPECT_EQ(tPo.value(lat("Edit_001Netto3")), tPo.value(lat("Edit_079Predch"))) << c.nazov;
+            },
+            c.nazov);
+        EXPECT_EQ(konce, 1) << c.nazov;
+    }
+
+    // The analytic account's code takes the road tax paid over apart: the
+    // window has nothing more to name.
+    testsupport::YearDb rok;
+    rok.exec(lat("DELETE FROM tbVykaz"));
+    Kniha k(rok);
+    k.ucty(cases[1].ucty);
+    svh::Pokrytie p;
+    const Texty t = naplnitSKodmi(rok, {{lat("063"), {lat("345001")}}}, p);
+    EXPECT_EQ(t.value(lat("Edit_063Netto2")), lat("200.00"));
+    EXPECT_EQ(t.value(lat("Edit_133Bezne")), lat("1100.00"));
+    EXPECT_EQ(svh::textPokrytia(p, t), QString());
+}
+
 // A bank account whose balance is a credit at the opening and a debit at
 // the end of the year, left out by codes: every row the window offers, with
 // the code it offers, and whatever the next window says, ends in a right
@@ -1676,3 +1777,4 @@ TEST(SvhRozlozenieStrany, TheAccountsSplitBySideAreThoseRowsOfBothSidesTake)
     EXPECT_EQ(ucty.join(QLatin1Char(' ')),
               lat("221 316 330 331 332 333 334 335 336 337 338 339 341 342 343 345 346 347 373 398 481"));
 }
+

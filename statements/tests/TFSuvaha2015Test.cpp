@@ -155,12 +155,15 @@ protected:
         DM_AdsMaster().saveZakladParam(zp);
     }
 
-    // Last year's database: a file SQLite reads is enough.
-    void minulyRok()
+    // Last year's database: a file SQLite reads that names the organisation
+    // by its IČO is enough.
+    void minulyRok(const QString& ico = QString::fromLatin1(testsupport::FormDb::kIco))
     {
         const QString path = CGlobalVar::instance().getYearDBFilePath(QStringLiteral("2023"));
         QDir().mkpath(QFileInfo(path).absolutePath());
-        db::Connection(path, db::OpenMode::Create).exec(QStringLiteral("CREATE TABLE tbUctOsnova (ID INTEGER)"));
+        db::Connection c(path, db::OpenMode::Create);
+        c.exec(QStringLiteral("CREATE TABLE tbUctOsnova (ID INTEGER); CREATE TABLE tbOrg (ID INTEGER, Ico TEXT)"));
+        c.execute({QStringLiteral("INSERT INTO tbOrg (ID, Ico) VALUES (1, ?)"), {ico}, {}});
     }
 
     // The template of the pre-printed print: one sheet with one amount.
@@ -1612,16 +1615,18 @@ TEST_F(SuvahaTest, APreviousBoxTheFocusOnlyPassesThroughAfterAFailedOpeningIsNot
     }
 }
 
-// Last year's database that cannot be read (a copy cut short) holds no
-// books: the previous period is typed as without it, what was typed comes
-// back and stays in the rows file, and the opening names the file.
-TEST_F(SuvahaTest, LastYearsDatabaseThatCannotBeReadIsNamedAndTheTypedAmountsStay)
+// Last year's database that cannot be read (a copy cut short) or that is
+// another organisation's holds none of its books: the previous period is
+// typed as without it, what was typed comes back and stays in the rows
+// file, and the opening names the file and why.
+TEST_F(SuvahaTest, LastYearsDatabaseThatCannotBeReadOrIsAnotherOrganisationsIsNamedAndTheTypedAmountsStay)
 {
     const QString cesta = CGlobalVar::instance().getYearDBFilePath(QStringLiteral("2023"));
     QDir().mkpath(QFileInfo(cesta).absolutePath());
     struct Case {
         const char* name;
         std::function<void()> pokazit;
+        const char* preco = " sa nedá prečítať"; // what the opening says after the file's path
     };
     const Case cases[] = {
         {"cut short",
@@ -1643,6 +1648,8 @@ TEST_F(SuvahaTest, LastYearsDatabaseThatCannotBeReadIsNamedAndTheTypedAmountsSta
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              f.write("no database");
          }},
+        {"another organisation's", [&] { minulyRok(QStringLiteral("87654321")); },
+         " patrí inej organizácii (IČO 87654321, táto organizácia má IČO 12345678)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1657,7 +1664,7 @@ TEST_F(SuvahaTest, LastYearsDatabaseThatCannotBeReadIsNamedAndTheTypedAmountsSta
         const QStringList upozornenia = db.takeShown().filter(QStringLiteral("warning: "));
         ASSERT_EQ(upozornenia.size(), 1);
         EXPECT_TRUE(upozornenia[0].startsWith(QStringLiteral("warning: Databáza minulého roka ") + cesta
-                                              + QStringLiteral(" sa nedá prečítať")))
+                                              + QString::fromUtf8(c.preco)))
             << upozornenia[0].toStdString();
         form->PageControl1->setCurrentIndex(7);
         QCoreApplication::processEvents();

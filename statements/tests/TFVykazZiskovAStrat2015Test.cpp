@@ -137,14 +137,15 @@ protected:
 
     QString predchRokCesta() const { return CGlobalVar::instance().getYearDBFilePath(QStringLiteral("2023")); }
 
-    // Last year's database: a copy of the fresh year database with the
-    // accounts that fill() writes into it.
+    // Last year's database: a copy of the fresh year database, the
+    // organisation's by its IČO, with the accounts that fill() writes into it.
     void minulyRok(const std::function<void(db::Connection&)>& fill)
     {
         const QString path = predchRokCesta();
         QDir().mkpath(QFileInfo(path).absolutePath());
         db.exec(QStringLiteral("VACUUM INTO ?"), {path});
         db::Connection conn(path);
+        conn.execute({QStringLiteral("INSERT INTO tbOrg (ID, Ico) VALUES (1, ?)"), {QString::fromLatin1(kIco)}, {}});
         fill(conn);
     }
 
@@ -501,6 +502,114 @@ TEST_F(VykazZiskovAStratTest, LastYearsDatabaseThatCannotBeReadIsNamedAndColumnT
         // Read only: the file stays as it was.
         EXPECT_EQ(obsah(cesta), pred);
     }
+}
+
+// Without last year's books (no file, a file that cannot be read, another
+// organisation's database at this organisation's path) what is typed into
+// column two is kept when the form closes, an amount still being typed too,
+// and comes back with its totals at the next opening; another
+// organisation's revenue is never shown, and last year's file stays as it
+// was.
+TEST_F(VykazZiskovAStratTest, WhatIsTypedIntoColumnTwoComesBackAtTheNextOpening)
+{
+    const QString cesta = predchRokCesta();
+    QDir().mkpath(QFileInfo(cesta).absolutePath());
+    const QString ulozene = db.folder().filePath(QStringLiteral("INI/VykZisStr%1Predch2024.ini").arg(kIco));
+    struct Case {
+        const char* name;
+        std::function<void()> priprava;
+        const char* upozornenie; // what the opening says after the file's path; null: nothing
+    };
+    const Case cases[] = {
+        {"missing", [] {}, nullptr},
+        {"empty", [&] { QFile f(cesta); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }, " sa nedá prečítať"},
+        {"cut short",
+         [&] {
+             minulyRok([](db::Connection& c) {
+                 ucet(c, 1, "604", "001", 0, 400);
+                 c.exec(QStringLiteral("CREATE TABLE vypln (x TEXT)"));
+                 for (int i = 0; i < 50; ++i)
+                     c.execute({QStringLiteral("INSERT INTO vypln VALUES (?)"), {QString(1000, QLatin1Char('x'))}, {}});
+             });
+             QFile f(cesta);
+             ASSERT_GT(f.size(), 16384);
+             ASSERT_TRUE(f.resize(8192));
+         },
+         " sa nedá prečítať"},
+        {"another organisation's",
+         [&] {
+             minulyRok([](db::Connection& c) {
+                 ucet(c, 1, "604", "001", 0, 400);
+                 c.exec(QStringLiteral("UPDATE tbOrg SET Ico = '87654321'"));
+             });
+         },
+         " patrí inej organizácii (IČO 87654321, táto organizácia má IČO 12345678)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(cesta);
+        QFile::remove(ulozene);
+        c.priprava();
+        const QByteArray pred = obsah(cesta);
+        const auto upozornenia = [&] {
+            const QStringList shown = db.takeShown();
+            EXPECT_TRUE(shown.filter(QStringLiteral("ErrorBox: ")).isEmpty())
+                << shown.join(QLatin1Char('\n')).toStdString();
+            const QStringList u = shown.filter(QStringLiteral("warning: "));
+            if (!c.upozornenie) {
+                EXPECT_TRUE(u.isEmpty()) << u.join(QLatin1Char('\n')).toStdString();
+                return;
+            }
+            ASSERT_EQ(u.size(), 1) << shown.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(u[0].startsWith(QStringLiteral("warning: Databáza minulého roka ") + cesta
+                                        + QString::fromUtf8(c.upozornenie)))
+                << u[0].toStdString();
+        };
+        {
+            auto form = otvorit();
+            upozornenia();
+            EXPECT_FALSE(form->maPredchadzajuciRok());
+            EXPECT_TRUE(form->edit("Edit_012")->isEnabled());
+            EXPECT_EQ(text(*form, "Edit_012"), QStringLiteral("0.00"));
+            form->PageControl1->setCurrentIndex(1);
+            QCoreApplication::processEvents();
+            testsupport::leaveEdit(form->edit("Edit_032"), QStringLiteral("250"), form->edit("Edit_042"));
+            // Still being typed when the form closes.
+            QLineEdit* e = form->edit("Edit_042");
+            e->setFocus(Qt::TabFocusReason);
+            e->setText(QStringLiteral("50"));
+            form->Koniec1->trigger();
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_TRUE(chyby().isEmpty());
+        }
+        {
+            auto form = otvorit();
+            upozornenia();
+            EXPECT_EQ(text(*form, "Edit_032"), QStringLiteral("250.00"));
+            EXPECT_EQ(text(*form, "Edit_042"), QStringLiteral("50.00"));
+            EXPECT_EQ(text(*form, "Edit_022"), QStringLiteral("300.00"));
+            EXPECT_EQ(text(*form, "Edit_612"), QStringLiteral("300.00"));
+            EXPECT_EQ(text(*form, "Edit_012"), QStringLiteral("0.00"));
+            form->Koniec1->trigger();
+            EXPECT_TRUE(chyby().isEmpty());
+        }
+        EXPECT_EQ(obsah(cesta), pred);
+    }
+}
+
+// A kept amount that a box would not take (a damaged file) is named with
+// its row and left out; the others come back.
+TEST_F(VykazZiskovAStratTest, AKeptAmountOfColumnTwoThatIsNoAmountIsNamedAndLeftOut)
+{
+    db.folder().writeFile(QStringLiteral("INI/VykZisStr%1Predch2024.ini").arg(kIco),
+                          "[R03]\r\nPredch=12,5\r\n[R04]\r\nPredch=7\r\n");
+    auto form = otvorit();
+    const QStringList shown = db.takeShown().filter(QStringLiteral("warning: "));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("neplatnú sumu v riadku 03"))) << shown[0].toStdString();
+    EXPECT_EQ(text(*form, "Edit_032"), QString());
+    EXPECT_EQ(text(*form, "Edit_042"), QStringLiteral("7.00"));
+    EXPECT_EQ(text(*form, "Edit_022"), QStringLiteral("7.00"));
 }
 
 // ---- keys and typing -----------------------------------------------------------------------

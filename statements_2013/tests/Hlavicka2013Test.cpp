@@ -100,4 +100,44 @@ TEST_F(MinulyRokTest, LastYearsDatabaseIsOpenedReadOnlyWhenItIsThere)
     EXPECT_EQ(vykaz2013::cestaMinulehoRoka(), QString());
 }
 
+// Last year's database is this organisation's by the IČO its tbOrg names,
+// as opening a year checks it; another organisation's, or one that names
+// none, counts as missing and is named with why, and is never opened.
+TEST_F(MinulyRokTest, AnotherOrganisationsDatabaseCountsAsMissingAndIsNamed)
+{
+    const struct {
+        const char* name;
+        const char* sql;
+        bool existuje;
+        const char* preco; // what the opening says after the file's path
+    } cases[] = {
+        {"this organisation's", "", true, ""},
+        {"another organisation's", "UPDATE tbOrg SET Ico = '87654321'", false,
+         " patrí inej organizácii (IČO 87654321, táto organizácia má IČO 12345678)"},
+        {"another IČO with blanks", "UPDATE tbOrg SET Ico = ' 12345678'", false,
+         " patrí inej organizácii (IČO  12345678, táto organizácia má IČO 12345678)"},
+        {"no IČO", "DELETE FROM tbOrg", false,
+         " patrí inej organizácii (neuvádza IČO, táto organizácia má IČO 12345678)"},
+        {"no organisation table", "DROP TABLE tbOrg", false, " sa nedá prečítať"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rok2013([&c](db::Connection& conn) {
+            if (*c.sql)
+                conn.exec(QString::fromUtf8(c.sql));
+        });
+        const QByteArray pred = vzs2013test::obsah(cesta2013());
+        QString upozornenie;
+        EXPECT_EQ(vykaz2013::existujeMinulyRok(&upozornenie), c.existuje);
+        EXPECT_EQ(vykaz2013::otvoritMinulyRok() != nullptr, c.existuje);
+        if (c.existuje)
+            EXPECT_EQ(upozornenie, QString());
+        else
+            EXPECT_TRUE(upozornenie.startsWith(QStringLiteral("Databáza minulého roka ") + cesta2013()
+                                               + QString::fromUtf8(c.preco)))
+                << upozornenie.toStdString();
+        EXPECT_EQ(vzs2013test::obsah(cesta2013()), pred);
+    }
+}
+
 } // namespace

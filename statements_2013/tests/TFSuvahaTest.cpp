@@ -939,14 +939,17 @@ TEST_F(SuvahaFormTest, TheWheelScrollsThePageShownByAHundredPerNotch)
 } // namespace
 
 // Last year's database that is there but cannot be read (a copy cut short,
-// an empty file, no database) holds no books: the opening names it, the
-// column is typed as without one, and what was typed there is kept.
-TEST_F(SuvahaFormTest, LastYearsDatabaseThatCannotBeReadIsNamedAndTheTypedAmountsStay)
+// an empty file, no database) or that is another organisation's holds none
+// of its books: the opening names it and why, none of its balances is
+// shown, the column is typed as without one, and what was typed there is
+// kept.
+TEST_F(SuvahaFormTest, LastYearsDatabaseThatCannotBeReadOrIsAnotherOrganisationsIsNamedAndTheTypedAmountsStay)
 {
     const QString cesta = cesta2013();
     const struct {
         const char* name;
         std::function<void()> pokazit;
+        const char* preco = " sa nedá prečítať"; // what the opening says after the file's path
     } cases[] = {
         {"cut short",
          [&] {
@@ -965,6 +968,15 @@ TEST_F(SuvahaFormTest, LastYearsDatabaseThatCannotBeReadIsNamedAndTheTypedAmount
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              f.write("no database");
          }},
+        // Its cash in hand would be last year's row 056.
+        {"another organisation's",
+         [&] {
+             rok2013([](db::Connection& c) {
+                 ucet(c, QStringLiteral("211"), QStringLiteral("000"), 900, 0);
+                 c.exec(QStringLiteral("UPDATE tbOrg SET Ico = '87654321'"));
+             });
+         },
+         " patrí inej organizácii (IČO 87654321, táto organizácia má IČO 12345678)"},
     };
     QDir().mkpath(QFileInfo(cesta).absolutePath());
     for (const auto& c : cases) {
@@ -978,10 +990,11 @@ TEST_F(SuvahaFormTest, LastYearsDatabaseThatCannotBeReadIsNamedAndTheTypedAmount
         EXPECT_FALSE(form->maPredchadzajuciRok());
         EXPECT_TRUE(form->edit(QStringLiteral("Edit_070Predch"))->isEnabled());
         EXPECT_EQ(text(*form, "Edit_070Predch"), QStringLiteral("40.00"));
+        EXPECT_NE(text(*form, "Edit_056Netto3"), QStringLiteral("900.00"));
         const QStringList upozornenia = shown.filter(QStringLiteral("warning: "));
         ASSERT_EQ(upozornenia.size(), 1);
         EXPECT_TRUE(upozornenia[0].startsWith(QStringLiteral("warning: Databáza minulého roka ") + cesta
-                                              + QStringLiteral(" sa nedá prečítať")))
+                                              + QString::fromUtf8(c.preco)))
             << upozornenia[0].toStdString();
         form->PageControl1->setCurrentIndex(6);
         QCoreApplication::processEvents();

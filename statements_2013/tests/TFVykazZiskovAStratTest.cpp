@@ -171,6 +171,45 @@ TEST_F(FormularTest, ThePreviousColumnTakesEntriesExactlyWhenLastYearsDatabaseIs
     }
 }
 
+// Another organisation's year database at the path of last year's counts
+// as missing: the opening names it, its revenue is never shown, the column
+// is typed and what is typed there comes back; the file stays as it was.
+TEST_F(FormularTest, AnotherOrganisationsLastYearIsNamedNeverShownAndTheColumnIsTyped)
+{
+    rok2013([](db::Connection& c) {
+        ucet(c, s("604"), s("001"), 0, 400);
+        c.exec(QStringLiteral("UPDATE tbOrg SET Ico = '87654321'"));
+    });
+    const QByteArray pred = obsah(cesta2013());
+    const auto upozornenie = [&] {
+        const QStringList shown = db.takeShown();
+        EXPECT_TRUE(shown.filter(QStringLiteral("ErrorBox: ")).isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+        const QStringList u = shown.filter(QStringLiteral("warning: "));
+        ASSERT_EQ(u.size(), 1) << shown.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(u[0].startsWith(QStringLiteral("warning: Databáza minulého roka ") + cesta2013()
+                                    + QStringLiteral(" patrí inej organizácii (IČO 87654321, táto organizácia má "
+                                                     "IČO 12345678)")))
+            << u[0].toStdString();
+    };
+    {
+        auto form = otvorit();
+        upozornenie();
+        EXPECT_FALSE(form->maPredchadzajuciRok());
+        EXPECT_TRUE(form->edit(QStringLiteral("Edit_012"))->isEnabled());
+        EXPECT_EQ(text(*form, "Edit_012"), QStringLiteral("0.00"));
+        form->PageControl1->setCurrentIndex(1);
+        testsupport::leaveEdit(form->edit(QStringLiteral("Edit_012")), QStringLiteral("250"),
+                               form->edit(QStringLiteral("Edit_022")));
+        form->Koniec1->trigger();
+        EXPECT_TRUE(chyby().isEmpty());
+    }
+    auto form = otvorit();
+    upozornenie();
+    EXPECT_EQ(text(*form, "Edit_012"), QStringLiteral("250.00"));
+    EXPECT_EQ(text(*form, "Edit_612"), QStringLiteral("250.00"));
+    EXPECT_EQ(obsah(cesta2013()), pred);
+}
+
 TEST_F(FormularTest, TheLayoutYearIsTheLatestWithAFirstJpegPicture)
 {
     struct Case {

@@ -89,9 +89,11 @@ protected:
         QDir().mkpath(QFileInfo(cesta2013()).absolutePath());
         QFile::remove(cesta2013());
         db.exec(QStringLiteral("VACUUM INTO ?"), {cesta2013()});
-        // Only the chart and the rules: last year starts empty.
+        // Only the chart and the rules: last year starts empty. It is the
+        // organisation's by its IČO.
         db::Connection conn(cesta2013());
-        conn.exec(QStringLiteral("DELETE FROM tbUctOsnova; DELETE FROM tbRozpocUcty; DELETE FROM tbVykaz;"));
+        conn.exec(QStringLiteral("DELETE FROM tbUctOsnova; DELETE FROM tbRozpocUcty; DELETE FROM tbVykaz;"
+                                 " INSERT INTO tbOrg (ID, Ico) VALUES (1, '12345678');"));
         fill(conn);
     }
 };
