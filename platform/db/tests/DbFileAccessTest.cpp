@@ -197,8 +197,20 @@ TEST_F(DbFileAccess, ALinkAtTheFileOrAJournalIsRefused)
             }
             EXPECT_FALSE(connection.isOpen());
         }
-        // The check whether another program has it open opens nothing there.
-        EXPECT_FALSE(db::isFileInUse(opened));
+        // The check whether another program has it open refuses what it
+        // would open there, never reporting it free; it opens no -shm (its
+        // connection keeps the WAL index in memory).
+        if (c.at.endsWith(QStringLiteral("-shm"))) {
+            EXPECT_FALSE(db::isFileInUse(opened));
+        } else {
+            try {
+                const bool inUse = db::isFileInUse(opened);
+                ADD_FAILURE() << "judged " << inUse;
+            } catch (const db::Error& e) {
+                EXPECT_EQ(e.refusedErrno(), c.hard ? EMLINK : ELOOP) << e.message().toStdString();
+                EXPECT_EQ(e.refusedFile(), c.at);
+            }
+        }
         EXPECT_EQ(modeOf(secret), mode_t(0600));
         QFile f(secret);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -210,8 +222,9 @@ TEST_F(DbFileAccess, ALinkAtTheFileOrAJournalIsRefused)
 // A folder of the database's path that is a link (Database/ moved to another
 // disk): where only its owner may write the folder holding the link, it is
 // followed and every open works; where the group may write it, every open —
-// for work, read-only, the check whether it is in use and the plain reader —
-// is refused naming the link, and nothing is made where it leads.
+// for work, read-only and the check whether it is in use — is refused naming
+// the link, the plain reader finds no database there, and nothing is made
+// where it leads.
 TEST_F(DbFileAccess, AFolderLinkOnTheWayIsFollowedOnlyWhereItsOwnerPutIt)
 {
     QTemporaryDir disk;
@@ -257,7 +270,13 @@ TEST_F(DbFileAccess, AFolderLinkOnTheWayIsFollowedOnlyWhereItsOwnerPutIt)
             EXPECT_EQ(e.refusedErrno(), ELOOP);
         }
     }
-    EXPECT_FALSE(db::isFileInUse(path));
+    try {
+        const bool inUse = db::isFileInUse(path);
+        ADD_FAILURE() << "judged " << inUse;
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.refusedFile(), link);
+        EXPECT_EQ(e.refusedErrno(), ELOOP);
+    }
     EXPECT_FALSE(db::hasDatabaseHeader(path));
     EXPECT_EQ(QDir(disk.filePath(QStringLiteral("Database"))).entryList(QDir::Files), before);
 }
