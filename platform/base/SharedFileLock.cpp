@@ -4,6 +4,7 @@
 #include "FileOps.h"
 #include "SafePath.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -84,8 +85,8 @@ bool heldByAnother(int err)
 [[noreturn]] void throwIoError(const QString& what, const QString& path, int err)
 {
     const PathRefusal met = lastRefusal();
-    if ((err == ELOOP || err == EMLINK) && met.err == err && !met.path.isEmpty()
-        && QFileInfo(met.path).absoluteFilePath() != QFileInfo(path).absoluteFilePath())
+    const auto clean = [](const QString& p) { return QDir::cleanPath(QFileInfo(p).absoluteFilePath()); };
+    if ((err == ELOOP || err == EMLINK) && met.err == err && !met.path.isEmpty() && clean(met.path) != clean(path))
         throw LockFileError(cannotWriteText(path, err), cannotWriteCode(err), path, err, met.path);
     throw LockFileError(what + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err)), path, err);
 }
