@@ -794,8 +794,7 @@ QString publishFolder(const QString& folder, const QString& targetFolder, const 
         const QString refusal = err == ELOOP || err == EMLINK ? platform::cannotWriteText(targetFolder, err) : QString();
         if (!refusal.isEmpty())
             throw Error(refusal, platform::cannotWriteCode(err));
-        throw platform::InOutError(QStringLiteral("Priečinok %1 sa nedá otvoriť: %2")
-                                       .arg(targetFolder, platform::systemErrorText(err)));
+        cannotWrite(QDir(targetFolder).filePath(name), systemError(err));
     }
     const QString temporary = platform::unusedPath(targetFolder, QLatin1Char('.') + name + QStringLiteral(".tmp-"));
     const QByteArray temporaryName = QFile::encodeName(QFileInfo(temporary).fileName());
