@@ -101,7 +101,17 @@ public:
     {
         if (path_.isEmpty())
             return;
-        if (db::isFileInUse(path_)) {
+        bool vPouzivani = false;
+        try {
+            vPouzivani = db::isFileInUse(path_);
+        } catch (const std::exception& e) {
+            // A link another member put in its place: left for the refusal
+            // the next open names (a destructor throws nothing).
+            appendProgramErrorLog(QStringLiteral("TForm1.ShowRocnaUzavierka: súbor ") + path_
+                                  + QStringLiteral(" zostáva: ") + platform::exceptionMessage(e));
+            return;
+        }
+        if (vPouzivani) {
             appendProgramErrorLog(QStringLiteral("TForm1.ShowRocnaUzavierka: súbor ") + path_
                                   + QStringLiteral(" zostáva: ")
                                   + datamodule::inyPouzivatelText(QStringLiteral("Ročnú uzávierku")));

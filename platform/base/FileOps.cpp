@@ -21,11 +21,6 @@ namespace platform {
 
 namespace {
 
-bool unsupported(int err)
-{
-    return err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP;
-}
-
 [[noreturn]] void throwIoError(const QString& what, const QString& path, int err)
 {
     throw InOutError(what + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err)));
@@ -118,9 +113,11 @@ void FileLock::create(const QString& path)
     const int fd = createTemporaryAt(folder, name, temporary, O_RDWR);
     if (fd < 0)
         throwIoError(QStringLiteral("Cannot create "), path, errno);
+    struct stat written {};
     const auto fail = [&](const QString& what, int err) {
+        if (::fstat(fd, &written) == 0)
+            removeTemporaryAt(folder, temporary, written);
         ::close(fd);
-        ::unlinkat(folder.fd(), temporary.constData(), 0);
         throwIoError(what, path, err);
     };
     // Made locked: the lock is the point of the file.
@@ -128,20 +125,12 @@ void FileLock::create(const QString& path)
         fail(QStringLiteral("Cannot lock "), errno);
     if (const int err = setSharedFileModeIn(fd, folder.fd()))
         fail(QStringLiteral("Cannot create "), err);
-    // Seen under its name only once locked, and never over a file there.
-    if (::renameat2(folder.fd(), temporary.constData(), folder.fd(), name.constData(), RENAME_NOREPLACE) != 0) {
-        int err = errno;
-        if (unsupported(err)) {
-            if (::linkat(folder.fd(), temporary.constData(), folder.fd(), name.constData(), 0) == 0) {
-                ::unlinkat(folder.fd(), temporary.constData(), 0);
-                err = 0;
-            } else {
-                err = errno;
-            }
-        }
-        if (err != 0)
-            fail(QStringLiteral("Cannot create "), err);
-    }
+    if (::fstat(fd, &written) != 0)
+        fail(QStringLiteral("Cannot create "), errno);
+    // Seen under its name only once locked, never over a file there, and
+    // only as the file locked.
+    if (const int err = commitTemporaryAt(folder, temporary, name, written, false))
+        fail(QStringLiteral("Cannot create "), err);
     fd_ = fd;
     path_ = path;
 }

@@ -664,6 +664,12 @@ QString refusedPath(const QString& path)
     const QString refused = cleanAbsolute(lastRefused);
     if (abs == refused || abs.startsWith(refused + QLatin1Char('/')))
         return lastRefused;
+    // The temporary name of a save of path, swapped while it was saved.
+    const QFileInfo file(abs);
+    const QFileInfo met(refused);
+    if (met.path() == file.path()
+        && met.fileName().startsWith(QFile::decodeName(leftoverPrefix(QFile::encodeName(file.fileName())))))
+        return lastRefused;
     return path;
 }
 
@@ -695,6 +701,121 @@ int createTemporaryAt(const OpenFolder& folder, const QByteArray& name, QByteArr
     temporary.clear();
     errno = err;
     return -1;
+}
+
+namespace {
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether name in the folder is the file written: 0, the errno of fstatat,
+// or what the rule calls what stands there instead (EMLINK for a second
+// name of another file, ELOOP for a link or anything else swapped in).
+int holdsWritten(int folderFd, const QByteArray& name, const struct stat& written)
+{
+    struct stat st {};
+    if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (sameFile(st, written))
+        return 0;
+    return S_ISREG(st.st_mode) && st.st_nlink > 1 ? EMLINK : ELOOP;
+}
+
+bool cannotDo(int err)
+{
+    return err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP;
+}
+
+} // namespace
+
+int commitTemporaryAt(const OpenFolder& folder, const QByteArray& temporary, const QByteArray& name,
+                      const struct stat& written, bool replace)
+{
+    const int dir = folder.fd();
+    const char* const from = temporary.constData();
+    const char* const to = name.constData();
+    const auto swapped = [&](int err) {
+        return refuse(join(folder.path(), QFile::decodeName(temporary)), err == ENOENT ? ELOOP : err);
+    };
+    if (const int err = holdsWritten(dir, temporary, written))
+        return err == ENOENT ? ENOENT : swapped(err);
+    hook("rename", join(folder.path(), QFile::decodeName(name)));
+    // Judged at name once moved: anything else than the file written goes
+    // back to the temporary name.
+    const auto judgeMoved = [&]() {
+        const int err = holdsWritten(dir, name, written);
+        if (err == 0)
+            return 0;
+        if (::renameat2(dir, to, dir, from, RENAME_NOREPLACE) != 0 && cannotDo(errno))
+            ::renameat(dir, to, dir, from);
+        return swapped(err);
+    };
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        struct stat there {};
+        const bool taken = ::fstatat(dir, to, &there, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!taken && errno != ENOENT)
+            return errno;
+        if (taken && !replace)
+            return EEXIST;
+        if (taken) {
+            if (S_ISDIR(there.st_mode))
+                return EISDIR;
+            if (::renameat2(dir, from, dir, to, RENAME_EXCHANGE) == 0) {
+                // The file replaced now stands at the temporary name.
+                struct stat replaced {};
+                int err = holdsWritten(dir, name, written);
+                if (err == 0 && ::fstatat(dir, from, &replaced, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(replaced.st_mode))
+                    err = EISDIR;
+                if (err != 0) {
+                    ::renameat2(dir, from, dir, to, RENAME_EXCHANGE);
+                    return err == EISDIR ? EISDIR : swapped(err);
+                }
+                ::unlinkat(dir, from, 0);
+                return 0;
+            }
+            const int err = errno;
+            if (err == ENOENT)
+                continue; // removed meanwhile: put in place as a new name
+            if (!cannotDo(err))
+                return err;
+            // A file system without the exchange: a plain rename, judged
+            // after it (what it replaced is gone then).
+            if (::renameat(dir, from, dir, to) != 0)
+                return errno;
+            return judgeMoved();
+        }
+        if (::renameat2(dir, from, dir, to, RENAME_NOREPLACE) == 0)
+            return judgeMoved();
+        int err = errno;
+        if (err == EEXIST)
+            continue; // made meanwhile
+        if (!cannotDo(err))
+            return err;
+        // A file system that cannot refuse the replacement itself: a hard
+        // link never replaces, and it is judged before the temporary name
+        // goes.
+        if (::linkat(dir, from, dir, to, 0) != 0) {
+            err = errno;
+            if (err == EEXIST)
+                continue;
+            return err;
+        }
+        if (const int wrong = holdsWritten(dir, name, written)) {
+            ::unlinkat(dir, to, 0);
+            return swapped(wrong);
+        }
+        ::unlinkat(dir, from, 0);
+        return 0;
+    }
+    return EAGAIN;
+}
+
+void removeTemporaryAt(const OpenFolder& folder, const QByteArray& temporary, const struct stat& written)
+{
+    if (folder.isOpen() && !temporary.isEmpty() && holdsWritten(folder.fd(), temporary, written) == 0)
+        ::unlinkat(folder.fd(), temporary.constData(), 0);
 }
 
 void removeLeftovers(const OpenFolder& folder, const QByteArray& name)

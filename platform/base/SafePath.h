@@ -164,6 +164,23 @@ PathRefusal lastRefusal();
 // as flags say, close-on-exec), or -1 with errno; temporary gets its name.
 int createTemporaryAt(const OpenFolder& folder, const QByteArray& name, QByteArray& temporary, int flags = O_WRONLY);
 
+// Puts the temporary file written (written: its fstat) in place at name in
+// the open folder, replacing what stands there (a file; a folder is refused
+// with EISDIR) or, without replace, never (EEXIST). Only the file written
+// is put there: another member may rename the temporary name away and put
+// a link or another file there, which a rename would move onto name. The
+// temporary name is judged before the rename, and name once more after it:
+// the rename exchanges the two names where the file system can, so that
+// what stood at name comes back when name then holds anything but the file
+// written. Such a swap is refused with ELOOP (EMLINK for a second name of
+// another file), the refusal naming the temporary name (refusedPath of the
+// target names it too). 0, or the errno.
+int commitTemporaryAt(const OpenFolder& folder, const QByteArray& temporary, const QByteArray& name,
+                      const struct stat& written, bool replace);
+// Removes the temporary name when it still holds the file written; a link
+// or file another member put in its place stays for the refusal to name.
+void removeTemporaryAt(const OpenFolder& folder, const QByteArray& temporary, const struct stat& written);
+
 // The ".<name>.tmp-" files that a save killed midway left in the open
 // folder: removed when nobody holds them (a writer keeps its own locked).
 void removeLeftovers(const OpenFolder& folder, const QByteArray& name);

@@ -41,8 +41,9 @@ void SaveFile::discard()
 {
     if (QFile::isOpen())
         QFile::close();
-    if (!temporary_.isEmpty() && folder_.isOpen())
-        ::unlinkat(folder_.fd(), temporary_.constData(), 0);
+    struct stat written {};
+    if (!temporary_.isEmpty() && lock_ >= 0 && ::fstat(lock_, &written) == 0)
+        removeTemporaryAt(folder_, temporary_, written);
     temporary_.clear();
     if (lock_ >= 0)
         ::close(lock_);
@@ -95,6 +96,13 @@ bool SaveFile::open(OpenMode mode)
     // Its lock is held until the rename: a later save takes only an
     // unlocked one for left over.
     lock_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (lock_ < 0) {
+        const int err = errno;
+        ::unlinkat(folder_.fd(), temporary_.constData(), 0);
+        ::close(fd);
+        discard();
+        return fail(err);
+    }
     if (const int err = setSharedFileModeIn(fd, folder_.fd())) {
         ::close(fd);
         discard();
@@ -131,8 +139,13 @@ bool SaveFile::commit()
     }
     QFile::close();
     // The name is replaced, whatever stands there: a link is never followed.
-    if (::renameat(folder_.fd(), temporary_.constData(), folder_.fd(), name_.constData()) != 0) {
-        const int err = errno;
+    // Put in place only as the file written (the lock's descriptor is one of
+    // it): a temporary name another member swapped meanwhile is refused.
+    struct stat written {};
+    int err = ::fstat(lock_, &written) == 0 ? 0 : errno;
+    if (err == 0)
+        err = commitTemporaryAt(folder_, temporary_, name_, written, true);
+    if (err != 0) {
         discard();
         return fail(err);
     }
@@ -159,6 +172,7 @@ void copyNewFile(const QString& from, const QString& to)
     OpenFolder folder;
     QByteArray name;
     QByteArray temporary;
+    struct stat written {};
     int copy = -1;
     try {
         if (const int err = openParent(to, folder, name))
@@ -192,27 +206,24 @@ void copyNewFile(const QString& from, const QString& to)
         }
         // On the disk before its name is: a crash never leaves a name on a
         // file that is not whole.
-        if (::fsync(copy) != 0)
+        if (::fsync(copy) != 0 || ::fstat(copy, &written) != 0)
             throw failed(systemErrorText(errno));
-        if (::renameat2(folder.fd(), temporary.constData(), folder.fd(), name.constData(), RENAME_NOREPLACE) != 0) {
-            int err = errno;
-            if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
-                err = ::linkat(folder.fd(), temporary.constData(), folder.fd(), name.constData(), 0) == 0 ? 0 : errno;
-                if (err == 0)
-                    ::unlinkat(folder.fd(), temporary.constData(), 0);
-            }
-            if (err != 0)
-                throw failed(systemErrorText(err));
+        if (const int err = commitTemporaryAt(folder, temporary, name, written, false)) {
+            // Its temporary name swapped by another member.
+            if (err == ELOOP || err == EMLINK)
+                throw InOutError(cannotWriteText(to, err), cannotWriteCode(err));
+            throw failed(systemErrorText(err));
         }
         temporary.clear();
         ::close(copy);
         ::close(source);
         syncFolder(folder);
     } catch (...) {
-        if (copy >= 0)
+        if (copy >= 0) {
+            if (!temporary.isEmpty() && ::fstat(copy, &written) == 0)
+                removeTemporaryAt(folder, temporary, written);
             ::close(copy);
-        if (!temporary.isEmpty())
-            ::unlinkat(folder.fd(), temporary.constData(), 0);
+        }
         ::close(source);
         throw;
     }

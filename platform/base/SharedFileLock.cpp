@@ -1,7 +1,10 @@
 #include "SharedFileLock.h"
 
+#include "FileAccess.h"
 #include "FileOps.h"
+#include "SafePath.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,32 +78,35 @@ bool heldByAnother(int err)
     return err == EAGAIN || err == EACCES;
 }
 
+// A failure with the lock file at path. A link or a second name the rule
+// met on the way to it, or at its temporary name while it was made (a name
+// another member swapped), is the rule's refusal naming what it met; one at
+// the lock file's own name is the lock file's.
 [[noreturn]] void throwIoError(const QString& what, const QString& path, int err)
 {
+    const PathRefusal met = lastRefusal();
+    const auto clean = [](const QString& p) { return QDir::cleanPath(QFileInfo(p).absoluteFilePath()); };
+    if ((err == ELOOP || err == EMLINK) && met.err == err && !met.path.isEmpty() && clean(met.path) != clean(path))
+        throw LockFileError(cannotWriteText(path, err), cannotWriteCode(err), path, err, met.path);
     throw LockFileError(what + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err)), path, err);
 }
 
-// A new lock file at native, for those who may use like (else the folder):
-// made under a temporary name beside it, given like's group and read and
-// write bits (and its owner when root makes it), then put in place without
-// replacing anything. The descriptor, or -1 with err set; EEXIST when
-// another copy put its file there first.
-// What the lock file at native is made for: like's owner, group and mode,
-// else (like not given or not made yet) those of the file's folder. errno
-// when neither can be read.
-int vzorZamku(const QByteArray& native, const QString& like, struct stat& vzor)
+// What the lock file is made for: like's owner, group and mode (a regular
+// file, reached by the rule), else (like not given, not made yet, or a
+// link the rule does not follow) those of the lock file's folder, held
+// open. errno when neither can be read.
+int vzorZamku(const OpenFolder& folder, const QString& like, struct stat& vzor)
 {
-    if (!like.isEmpty() && ::stat(QFile::encodeName(like).constData(), &vzor) == 0)
+    if (!like.isEmpty() && statPath(like, vzor) == 0 && S_ISREG(vzor.st_mode))
         return 0;
-    const QFileInfo target(QFile::decodeName(native));
-    return ::stat(QFile::encodeName(target.absolutePath()).constData(), &vzor) == 0 ? 0 : errno;
+    return ::fstat(folder.fd(), &vzor) == 0 ? 0 : errno;
 }
 
 // A lock file an earlier version made for its maker alone (0640 under
 // umask 022) opened by its owner, or by root: given the group and the
 // group's access it would get now. Never narrowed, never replaced; a file
 // of another owner stays as it is.
-void zdielatAkoVzor(int fd, const QByteArray& native, const QString& like, const struct stat& opened)
+void zdielatAkoVzor(int fd, const OpenFolder& folder, const QString& like, const struct stat& opened)
 {
     const bool root = ::geteuid() == 0;
     if (!root && opened.st_uid != ::geteuid())
@@ -109,7 +116,7 @@ void zdielatAkoVzor(int fd, const QByteArray& native, const QString& like, const
     if (!S_ISREG(opened.st_mode) || opened.st_nlink != 1)
         return;
     struct stat vzor {};
-    if (vzorZamku(native, like, vzor) != 0)
+    if (vzorZamku(folder, like, vzor) != 0)
         return;
     const uid_t vlastnik = root && opened.st_uid == 0 ? vzor.st_uid : uid_t(-1);
     if (opened.st_gid != vzor.st_gid || vlastnik != uid_t(-1)) {
@@ -124,17 +131,19 @@ void zdielatAkoVzor(int fd, const QByteArray& native, const QString& like, const
         }
 }
 
-int createLockFile(const QByteArray& native, const QString& like, int& err)
+// A new lock file name in the open folder, for those who may use like
+// (else the folder): made under a temporary name beside it, given like's
+// group and read and write bits (and its owner when root makes it), then
+// put in place without replacing anything. The descriptor, or -1 with err
+// set; EEXIST when another copy put its file there first.
+int createLockFile(const OpenFolder& folder, const QByteArray& name, const QString& like, int& err)
 {
-    err = 0;
-    const QFileInfo target(QFile::decodeName(native));
     struct stat vzor {};
-    err = vzorZamku(native, like, vzor);
+    err = vzorZamku(folder, like, vzor);
     if (err != 0)
         return -1;
-    QByteArray temporary =
-        QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".tmp-XXXXXX"));
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    QByteArray temporary;
+    const int fd = createTemporaryAt(folder, name, temporary, O_RDWR);
     if (fd < 0) {
         err = errno;
         return -1;
@@ -145,28 +154,33 @@ int createLockFile(const QByteArray& native, const QString& like, int& err)
     if (::fchown(fd, ::geteuid() == 0 ? vzor.st_uid : uid_t(-1), vzor.st_gid) != 0) {
         // Kept as made: the mode still gives its group access.
     }
-    if (::fchmod(fd, vzor.st_mode & (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP)) != 0)
+    struct stat written {};
+    if (::fchmod(fd, vzor.st_mode & (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP)) != 0 || ::fstat(fd, &written) != 0)
         err = errno;
     if (err == 0)
-        err = renameNoReplace(QFile::decodeName(temporary), QFile::decodeName(native));
+        err = commitTemporaryAt(folder, temporary, name, written, false);
     if (err != 0) {
+        if (::fstat(fd, &written) == 0)
+            removeTemporaryAt(folder, temporary, written);
         ::close(fd);
-        ::unlink(temporary.constData());
         return -1;
     }
+    // Its maker's flock goes: the lock file is locked by fcntl alone.
+    ::flock(fd, LOCK_UN);
     return fd;
 }
 
-// The lock file at native opened for reading and writing, made when missing.
-int openLockFile(const QByteArray& native, const QString& like, int& err)
+// The lock file name in the open folder, opened for reading and writing
+// and never through a link, made when missing.
+int openLockFile(const OpenFolder& folder, const QByteArray& name, const QString& like, int& err)
 {
     for (int attempt = 0;; ++attempt) {
-        const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        const int fd = openAt(folder, name, O_RDWR | O_NOFOLLOW);
         if (fd >= 0 || errno != ENOENT) {
             err = fd >= 0 ? 0 : errno;
             return fd;
         }
-        const int made = createLockFile(native, like, err);
+        const int made = createLockFile(folder, name, like, err);
         if (made >= 0 || err != EEXIST || attempt >= 3)
             return made;
         // Another copy made it meanwhile: that one is the lock.
@@ -179,6 +193,15 @@ LockFileError::LockFileError(const QString& message, const QString& path, int er
     : InOutError(message)
     , path_(path)
     , error_(error)
+{
+}
+
+LockFileError::LockFileError(const QString& message, const QString& refusalCode, const QString& path, int error,
+                             const QString& refused)
+    : InOutError(message, refusalCode)
+    , path_(path)
+    , error_(error)
+    , refused_(refused)
 {
 }
 
@@ -224,14 +247,19 @@ bool SharedFileLock::lockExclusive(const QString& path, const QString& like)
 bool SharedFileLock::lock(const QString& path, bool exclusive, int waitMs, const QString& like)
 {
     unlock();
-    const QByteArray native = QFile::encodeName(path);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, waitMs));
     // Held while waiting too: a wait is short, and the process's other locks
     // of the file must not change under it.
     const std::lock_guard guard(registryMutex());
     for (int attempt = 0;; ++attempt) {
+        // Its folder reached by the rule and held: a link another member
+        // swaps into the path meanwhile is never followed.
+        OpenFolder folder;
+        QByteArray name;
+        if (const int err = openParent(path, folder, name))
+            throwIoError(QStringLiteral("Cannot open "), path, err);
         int openError = 0;
-        const int fd = openLockFile(native, like, openError);
+        const int fd = openLockFile(folder, name, like, openError);
         if (fd < 0)
             throwIoError(QStringLiteral("Cannot open "), path, openError);
         struct stat opened {};
@@ -246,7 +274,7 @@ bool SharedFileLock::lock(const QString& path, bool exclusive, int waitMs, const
             ::close(fd);
             throwIoError(QStringLiteral("Cannot open "), path, S_ISREG(opened.st_mode) ? EMLINK : EINVAL);
         }
-        zdielatAkoVzor(fd, native, like, opened);
+        zdielatAkoVzor(fd, folder, like, opened);
 
         if (Entry* entry = findEntry(opened.st_dev, opened.st_ino)) {
             // The process's descriptor carries its locks; closing another
@@ -288,10 +316,10 @@ bool SharedFileLock::lock(const QString& path, bool exclusive, int waitMs, const
                 return false;
             throwIoError(QStringLiteral("Cannot lock "), path, err);
         }
-        // The lock counts only for the file that stands at path: one removed
-        // and made anew meanwhile is not the one the others lock.
+        // The lock counts only for the file that stands at its name: one
+        // removed and made anew meanwhile is not the one the others lock.
         struct stat named {};
-        if (::lstat(native.constData(), &named) != 0 || named.st_dev != opened.st_dev
+        if (::fstatat(folder.fd(), name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_dev != opened.st_dev
             || named.st_ino != opened.st_ino) {
             ::close(fd);
             if (attempt < 3)

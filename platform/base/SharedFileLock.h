@@ -10,12 +10,22 @@ namespace platform {
 class LockFileError : public InOutError {
 public:
     LockFileError(const QString& message, const QString& path, int error);
+    // A link or a second name that the file-access rule met on the way to
+    // the lock file, or at its temporary name while it was made (a name
+    // another member swapped): message is the rule's sentence naming it
+    // (cannotWriteText), refusalCode its code (078), refused what it met.
+    LockFileError(const QString& message, const QString& refusalCode, const QString& path, int error,
+                  const QString& refused);
     const QString& path() const { return path_; }
     int error() const { return error_; }
+    // What the rule refused on the way; empty when the lock file itself
+    // could not be used (a link, a second name, a folder at its own name).
+    const QString& refusedPath() const { return refused_; }
 
 private:
     QString path_;
     int error_;
+    QString refused_;
 };
 
 // A lock file that the running copies of the programs hold shared while each
@@ -44,7 +54,9 @@ public:
     SharedFileLock& operator=(const SharedFileLock&) = delete;
 
     // Takes the lock file at path shared, making it when it is missing; its
-    // folder must exist. While another copy holds it alone, waits up to
+    // folder must exist. The file and its folder are reached by the rule of
+    // SafePath and the folder is held while the file is opened, made and
+    // judged. While another copy holds it alone, waits up to
     // waitMs for it to let go. False when it still holds it then. Throws
     // LockFileError when the file cannot be made, opened or locked.
     //

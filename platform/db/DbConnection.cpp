@@ -525,12 +525,19 @@ void Connection::attach(const QString& path, const QString& schemaName)
 {
     requireOpen();
     requireIdentifier(schemaName);
-    // SQLite would make an empty database for a missing file.
-    if (!QFileInfo(path).isFile())
-        throw Error(SQLITE_CANTOPEN, QStringLiteral("unable to open database file: ") + path);
+    // Judged by the rule, as what SQLite opens then is; SQLite would make
+    // an empty database for a missing file.
     refuseLinkedFiles(path);
-    execute(Statement{QStringLiteral("ATTACH DATABASE ? AS ") + quoteIdentifier(schemaName),
-                      {QString::fromUtf8(detail::enginePath(path))}, {}});
+    if (!detail::isDatabaseFile(path))
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("unable to open database file: ") + path);
+    const QString engine = QString::fromUtf8(detail::enginePath(path));
+    try {
+        execute(Statement{QStringLiteral("ATTACH DATABASE ? AS ") + quoteIdentifier(schemaName), {engine}, {}});
+    } catch (Error& e) {
+        // A name swapped for a link while SQLite opens the file: named.
+        detail::nameRefusal(e, path);
+        throw;
+    }
 }
 
 void Connection::detach(const QString& schemaName)

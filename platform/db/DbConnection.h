@@ -146,7 +146,10 @@ public:
 
     // Attaches an existing database file under schemaName (letters, digits and
     // '_', not starting with a digit). The path is passed as a value, so any
-    // character may appear in it. Throws db::Error when the file is missing.
+    // character may appear in it. Throws db::Error when the file is missing,
+    // and with the refusal (refusedFile, refusedErrno) where the rule of
+    // SafePath refuses a link or a second name at path, on the way or at a
+    // journal, also one swapped in while SQLite opens it.
     void attach(const QString& path, const QString& schemaName);
     void detach(const QString& schemaName);
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <mutex>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace db::detail {
 
@@ -72,6 +73,47 @@ void attachRefusal(Error& error)
         error.setRefusal(refusal.path, refusal.err);
 }
 
+void nameRefusal(Error& error, const QString& path)
+{
+    attachRefusal(error);
+    if (error.refusedErrno() != 0 || error.code() != SQLITE_CANTOPEN_SYMLINK)
+        return;
+    // SQLite's own check met a link swapped in since the real path was
+    // worked out: named by working it out again.
+    int err = 0;
+    if (platform::realPath(path, &err).isEmpty() && platform::lastRefusal().err != 0)
+        error.setRefusal(platform::lastRefusal().path, platform::lastRefusal().err);
+}
+
+bool isDatabaseFile(const QString& path)
+{
+    const auto refused = [&path](const QString& met, int err) {
+        Error e(SQLITE_CANTOPEN_SYMLINK, QStringLiteral("not a regular file with a single name: ") + path);
+        e.setRefusal(met, err);
+        return e;
+    };
+    platform::OpenFolder folder;
+    QByteArray name;
+    if (const int err = platform::openParent(path, folder, name)) {
+        if (err == ELOOP || err == EMLINK)
+            throw refused(platform::refusedPath(path), err);
+        return false;
+    }
+    struct stat st {};
+    if (::fstatat(folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (S_ISLNK(st.st_mode)) {
+        if (!folder.trusted())
+            throw refused(path, ELOOP);
+        // Put by this user or root: what it leads to is judged.
+        if (::fstatat(folder.fd(), name.constData(), &st, 0) != 0)
+            return false;
+    } else if (S_ISREG(st.st_mode) && st.st_nlink > 1 && !folder.trusted()) {
+        throw refused(path, EMLINK);
+    }
+    return S_ISREG(st.st_mode);
+}
+
 sqlite3* openEngine(const QString& path, int flags)
 {
     const QByteArray engine = enginePath(path);
@@ -89,14 +131,7 @@ sqlite3* openEngine(const QString& path, int flags)
     const int code = db ? sqlite3_extended_errcode(db) : rc;
     sqlite3_close_v2(db);
     Error e(code, message + QStringLiteral(": ") + path);
-    attachRefusal(e);
-    if (e.refusedErrno() == 0 && code == SQLITE_CANTOPEN_SYMLINK) {
-        // A link swapped in since the real path was worked out: named by
-        // working it out again.
-        int err = 0;
-        if (platform::realPath(path, &err).isEmpty() && platform::lastRefusal().err != 0)
-            e.setRefusal(platform::lastRefusal().path, platform::lastRefusal().err);
-    }
+    nameRefusal(e, path);
     throw e;
 }
 

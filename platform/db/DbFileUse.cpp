@@ -3,21 +3,22 @@
 #include "DbError.h"
 #include "DbInternal.h"
 
-#include <QFileInfo>
-
 #include <sqlite3.h>
 
 namespace db {
 
 bool isFileInUse(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
+    // Judged by the rule, as what SQLite opens then is.
+    if (!detail::isDatabaseFile(path))
         return false;
     sqlite3* db = nullptr;
     int rc = SQLITE_OK;
     try {
         db = detail::openEngine(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
     } catch (const Error& e) {
+        if (e.refusedErrno() != 0)
+            throw;
         rc = e.code();
     }
     if (rc == SQLITE_OK) {
@@ -30,8 +31,16 @@ bool isFileInUse(const QString& path)
             rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK)
             rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK)
+        if (rc != SQLITE_OK) {
             rc = sqlite3_extended_errcode(db);
+            // Its -wal swapped for a link since: refused, not in use.
+            Error e(rc, QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(": ") + path);
+            detail::attachRefusal(e);
+            if (e.refusedErrno() != 0) {
+                sqlite3_close_v2(db);
+                throw e;
+            }
+        }
     }
     // Another connection of this process to the file keeps its locks: SQLite
     // holds this descriptor until the last lock on the file goes.

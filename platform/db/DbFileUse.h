@@ -19,6 +19,11 @@ namespace db {
 // and one this process cannot open for writing are not found in use. A
 // connection that another process has opened but not yet read through is not
 // seen; the program's connections read at once when they open.
+//
+// The file is reached by the rule of SafePath, and what SQLite opens is what
+// is judged: a link or a second name at path or on the way, where the rule
+// refuses them (also one swapped in while SQLite opens the file or its
+// -wal), throws db::Error with the refusal (refusedFile, refusedErrno).
 bool isFileInUse(const QString& path);
 
 } // namespace db

@@ -85,6 +85,15 @@ QByteArray enginePath(const QString& path);
 sqlite3* openEngine(const QString& path, int flags);
 // The refusal the rule made during a failure with code, attached to error.
 void attachRefusal(Error& error);
+// attachRefusal, and where SQLite's own check refused a link on the way to
+// path (SQLITE_CANTOPEN_SYMLINK), the link named by the rule.
+void nameRefusal(Error& error, const QString& path);
+// Whether path is a regular file, judged by the rule as SQLite's opens are:
+// a link there or on the way, or a second name of a file, where the rule
+// refuses them, throws Error (SQLITE_CANTOPEN_SYMLINK) with the refusal; a
+// link the rule follows is judged by what it leads to. False when nothing
+// or something else stands there.
+bool isDatabaseFile(const QString& path);
 
 // Whether `text` is the very string `held` holds: the same heap buffer, which
 // a string holding it keeps from being freed or changed in place, so the

@@ -42,34 +42,29 @@ void open(Handle& handle, const QString& path, int flags)
     throw Error(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(": ") + path);
 }
 
-bool pathTaken(const QString& path)
+// The target's folder refused by the rule: what it met named.
+[[noreturn]] void refuse(const QString& what, const QString& path, int err)
 {
-    struct stat st {};
-    return platform::statPath(path, st) != ENOENT;
+    Error e(SQLITE_CANTOPEN_SYMLINK, what + path);
+    e.setRefusal(platform::refusedPath(path), err);
+    throw e;
 }
 
-// Renames the finished copy into place, never over an existing target.
-void publish(const QString& from, const QString& to)
-{
-    const int err = platform::renameNoReplace(from, to);
-    if (err == EEXIST)
-        throw Error(SQLITE_CANTOPEN, QStringLiteral("the target exists: ") + to);
-    if (err != 0)
-        throw Error(SQLITE_CANTOPEN, QStringLiteral("cannot rename the copy (%1): %2")
-                                         .arg(QString::fromLocal8Bit(std::strerror(err)), to));
-}
-
-// Removes the temporary copy and any journal SQLite made beside it, unless
-// the copy was renamed into place.
+// The temporary copy in the target's folder, and any journal SQLite made
+// beside it, removed unless it was put in place. Only the file made here
+// goes: a link another member swapped in stays for the refusal to name.
 struct TemporaryCopy {
-    QString path;
+    const platform::OpenFolder& folder;
+    QByteArray name;
+    struct stat made {};
     bool kept = false;
     ~TemporaryCopy()
     {
-        if (kept || path.isEmpty())
+        if (kept || name.isEmpty())
             return;
-        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-            platform::removePath(path + QLatin1String(suffix));
+        platform::removeTemporaryAt(folder, name, made);
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            ::unlinkat(folder.fd(), (name + suffix).constData(), 0);
     }
 };
 
@@ -99,39 +94,57 @@ void checkCopy(sqlite3* db, const QString& source)
 
 void snapshotDatabase(const QString& source, const QString& target, bool quickCheck)
 {
-    if (!QFileInfo(source).isFile())
+    // Judged by the rule, as what SQLite opens then is.
+    if (!detail::isDatabaseFile(source))
         throw Error(SQLITE_CANTOPEN, QStringLiteral("unable to open database file: ") + source);
-    if (pathTaken(target))
+    // The target's folder, reached by the rule and held to the rename.
+    platform::OpenFolder folder;
+    QByteArray name;
+    if (const int err = platform::openParent(target, folder, name)) {
+        if (err == ELOOP || err == EMLINK)
+            refuse(QStringLiteral("a link on the way to the target: "), target, err);
+        if (err == ENOENT || err == ENOTDIR)
+            throw Error(SQLITE_CANTOPEN, QStringLiteral("the folder of the target is missing: ") + target);
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("cannot create the copy (%1): %2")
+                                         .arg(platform::systemErrorText(err), target));
+    }
+    const auto taken = [&] {
+        struct stat st {};
+        return ::fstatat(folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
+    };
+    if (taken())
         throw Error(SQLITE_CANTOPEN, QStringLiteral("the target exists: ") + target);
-    if (!QFileInfo(QFileInfo(target).absolutePath()).isDir())
-        throw Error(SQLITE_CANTOPEN, QStringLiteral("the folder of the target is missing: ") + target);
 
     // Read-only, the file itself is never written; a WAL source still gets its
     // -wal and -shm beside it, which SQLite needs to read one.
     Handle from;
     open(from, source, SQLITE_OPEN_READONLY);
 
-    TemporaryCopy copy;
+    TemporaryCopy copy{folder, {}};
+    QString copyPath;
     {
-        platform::OpenFolder folder;
-        QByteArray name;
         QByteArray temporary;
-        int err = platform::openParent(target, folder, name);
-        const int fd = err == 0 ? platform::createTemporaryAt(folder, name, temporary) : -1;
+        const int fd = platform::createTemporaryAt(folder, name, temporary);
         if (fd < 0)
             throw Error(SQLITE_CANTOPEN, QStringLiteral("cannot create the copy (%1): %2")
-                                             .arg(platform::systemErrorText(err != 0 ? err : errno), target));
-        copy.path = QDir(folder.path()).filePath(QFile::decodeName(temporary));
-        // Made for the owner alone.
-        err = platform::setSharedFileModeIn(fd, folder.fd());
+                                             .arg(platform::systemErrorText(errno), target));
+        int err = ::fstat(fd, &copy.made) == 0 ? 0 : errno;
+        if (err == 0) {
+            copy.name = temporary;
+            // Made for the owner alone.
+            err = platform::setSharedFileModeIn(fd, folder.fd());
+        } else {
+            ::unlinkat(folder.fd(), temporary.constData(), 0);
+        }
         ::close(fd);
         if (err != 0)
             throw Error(SQLITE_CANTOPEN, QStringLiteral("cannot set the mode of the copy (%1): %2")
                                              .arg(platform::systemErrorText(err), target));
+        copyPath = QDir(folder.path()).filePath(QFile::decodeName(temporary));
     }
 
     Handle to;
-    open(to, copy.path, SQLITE_OPEN_READWRITE);
+    open(to, copyPath, SQLITE_OPEN_READWRITE);
     // Pages are copied as they are; nothing parses the schema, so collations
     // and functions the source's schema names need not be known here.
     sqlite3_backup* backup = sqlite3_backup_init(to.db, "main", from.db, "main");
@@ -164,9 +177,15 @@ void snapshotDatabase(const QString& source, const QString& target, bool quickCh
         fail(to.db, target);
     to.db = nullptr;
 
-    if (pathTaken(target))
+    // Put in place only as the file made here, never over an existing target.
+    const int err = platform::commitTemporaryAt(folder, copy.name, name, copy.made, false);
+    if (err == EEXIST)
         throw Error(SQLITE_CANTOPEN, QStringLiteral("the target exists: ") + target);
-    publish(copy.path, target);
+    if (err == ELOOP || err == EMLINK)
+        refuse(QStringLiteral("the copy's temporary name was swapped: "), target, err);
+    if (err != 0)
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("cannot rename the copy (%1): %2")
+                                         .arg(QString::fromLocal8Bit(std::strerror(err)), target));
     copy.kept = true;
 }
 

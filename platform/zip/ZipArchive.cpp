@@ -85,7 +85,9 @@ struct CloseEntry {
 };
 using EntryPtr = std::unique_ptr<zip_file_t, CloseEntry>;
 
-ArchivePtr openForReading(const QString& archivePath)
+// expected: the file this process wrote there, when another member could
+// have swapped its name since (a temporary name).
+ArchivePtr openForReading(const QString& archivePath, const struct stat* expected = nullptr)
 {
     // Reached by the file-access rule; libzip reads the very file opened.
     const int fd = platform::openPath(archivePath, O_RDONLY);
@@ -93,6 +95,11 @@ ArchivePtr openForReading(const QString& archivePath)
         const int err = errno;
         const QString refusal = err == ELOOP || err == EMLINK ? platform::cannotWriteText(archivePath, err) : QString();
         cannotOpen(archivePath, refusal.isEmpty() ? systemError(err) : refusal);
+    }
+    struct stat st {};
+    if (expected && (::fstat(fd, &st) != 0 || st.st_dev != expected->st_dev || st.st_ino != expected->st_ino)) {
+        ::close(fd);
+        throw Error(platform::cannotWriteText(archivePath, ELOOP), platform::cannotWriteCode(ELOOP));
     }
     int code = 0;
     zip_t* archive = zip_fdopen(fd, ZIP_CHECKCONS, &code);
@@ -556,7 +563,12 @@ void extractFile(zip_t* archive, const EntryInfo& entry, int folder, const QByte
 
 } // namespace
 
-void packFolder(const QString& folder, const QString& archivePath, const Progress& progress, const QString& comment)
+namespace {
+
+// packFolder; written gets the archive's identity, for a later step to tell
+// it from anything put at its name since.
+void packInto(const QString& folder, const QString& archivePath, const Progress& progress, const QString& comment,
+              struct stat* written)
 {
     if (!QFileInfo(folder).isDir())
         cannotWrite(archivePath, QStringLiteral("priečinok %1 neexistuje").arg(folder));
@@ -604,24 +616,49 @@ void packFolder(const QString& folder, const QString& archivePath, const Progres
     const int fd = platform::openAt(into, temporary, O_RDONLY | O_NOFOLLOW);
     if (fd < 0)
         cannotWrite(archivePath, systemError(errno));
+    struct stat written_ {};
     int err = platform::setSharedFileModeIn(fd, into.fd());
-    if (err == 0 && ::fsync(fd) != 0)
+    if (err == 0 && (::fsync(fd) != 0 || ::fstat(fd, &written_) != 0))
         err = errno;
     ::close(fd);
     if (err != 0)
         cannotWrite(archivePath, systemError(err));
-    if (::renameat2(into.fd(), temporary.constData(), into.fd(), name.constData(), RENAME_NOREPLACE) != 0) {
-        err = errno;
-        if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
-            err = ::linkat(into.fd(), temporary.constData(), into.fd(), name.constData(), 0) == 0 ? 0 : errno;
-            if (err == 0)
-                ::unlinkat(into.fd(), temporary.constData(), 0);
-        }
-        if (err != 0)
-            cannotWrite(archivePath, err == EEXIST ? QStringLiteral("súbor už existuje") : systemError(err));
+    // Put in place only as the file checked: a temporary name another
+    // member swapped meanwhile is refused.
+    err = platform::commitTemporaryAt(into, temporary, name, written_, false);
+    if (err == ELOOP || err == EMLINK) {
+        temporaryFile.published = true; // what stands there now is not ours
+        throw Error(platform::cannotWriteText(archivePath, err), platform::cannotWriteCode(err));
     }
+    if (err != 0)
+        cannotWrite(archivePath, err == EEXIST ? QStringLiteral("súbor už existuje") : systemError(err));
     temporaryFile.published = true;
     platform::syncFolder(into);
+    if (written)
+        *written = written_;
+}
+
+void verifyArchive(const QString& archivePath, const Progress& progress, const struct stat* expected)
+{
+    ArchivePtr archive = openForReading(archivePath, expected);
+    const std::vector<EntryInfo> entries = readDirectory(archive.get(), archivePath);
+    zip_uint64_t totalBytes = 0;
+    for (const EntryInfo& entry : entries)
+        totalBytes += entry.size;
+    PercentCounter counter(totalBytes, qint64(entries.size()));
+    for (const EntryInfo& entry : entries) {
+        const zip_uint64_t size = readEntry(archive.get(), entry, archivePath, [](const char*, size_t) {});
+        const int percent = counter.add(size);
+        if (progress)
+            progress(entry.name, percent);
+    }
+}
+
+} // namespace
+
+void packFolder(const QString& folder, const QString& archivePath, const Progress& progress, const QString& comment)
+{
+    packInto(folder, archivePath, progress, comment, nullptr);
 }
 
 QStringList entryNames(const QString& archivePath)
@@ -643,18 +680,7 @@ QString archiveComment(const QString& archivePath)
 
 void verify(const QString& archivePath, const Progress& progress)
 {
-    ArchivePtr archive = openForReading(archivePath);
-    const std::vector<EntryInfo> entries = readDirectory(archive.get(), archivePath);
-    zip_uint64_t totalBytes = 0;
-    for (const EntryInfo& entry : entries)
-        totalBytes += entry.size;
-    PercentCounter counter(totalBytes, qint64(entries.size()));
-    for (const EntryInfo& entry : entries) {
-        const zip_uint64_t size = readEntry(archive.get(), entry, archivePath, [](const char*, size_t) {});
-        const int percent = counter.add(size);
-        if (progress)
-            progress(entry.name, percent);
-    }
+    verifyArchive(archivePath, progress, nullptr);
 }
 
 QString unsafeEntryReason(const QString& name, const QString& topFolder)
@@ -730,24 +756,28 @@ void extract(const QString& archivePath, const QString& targetFolder, const QStr
 
 namespace {
 
-// Renames the checked archive to name in folder, or to the first free
-// "<stem>_N.zip".
-QString publishAs(const QString& temporary, const QString& folder, const QString& name)
+// Renames the checked archive (written, at temporary in folder) to name,
+// or to the first free "<stem>_N.zip"; only as the archive checked.
+QString publishAs(const platform::OpenFolder& folder, const QByteArray& temporary, const struct stat& written,
+                  const QString& name)
 {
     const bool isZip = name.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive);
     const QString stem = isZip ? name.chopped(4) : name;
     const QString suffix = isZip ? name.right(4) : QString();
+    const QString shown = QDir(folder.path()).filePath(QFile::decodeName(temporary));
     for (int n = 1; n < 10000; ++n) {
         const QString candidate = n == 1 ? name : stem + QLatin1Char('_') + QString::number(n) + suffix;
-        const QString target = QDir(folder).filePath(candidate);
-        const int error = platform::renameNoReplace(temporary, target);
+        const QString target = QDir(folder.path()).filePath(candidate);
+        const int error = platform::commitTemporaryAt(folder, temporary, QFile::encodeName(candidate), written, false);
         if (error == 0)
             return target;
+        if (error == ELOOP || error == EMLINK)
+            throw Error(platform::cannotWriteText(target, error), platform::cannotWriteCode(error));
         if (error != EEXIST)
             throw platform::InOutError(QStringLiteral("Archív %1 sa nepodarilo premenovať na %2: %3")
-                                           .arg(temporary, target, platform::systemErrorText(error)));
+                                           .arg(shown, target, platform::systemErrorText(error)));
     }
-    throw platform::InOutError(QStringLiteral("Pre archív %1 sa v priečinku %2 nenašlo voľné meno").arg(name, folder));
+    throw platform::InOutError(QStringLiteral("Pre archív %1 sa v priečinku %2 nenašlo voľné meno").arg(name, folder.path()));
 }
 
 } // namespace
@@ -757,23 +787,37 @@ QString publishFolder(const QString& folder, const QString& targetFolder, const 
 {
     if (!platform::isBareFileName(name))
         throw platform::InOutError(QStringLiteral("Neplatné meno archívu \"%1\"").arg(name));
+    // The target folder is held from the first byte to the rename; the
+    // archive is known by what was written, never by its name alone.
+    platform::OpenFolder into;
+    if (const int err = into.open(targetFolder)) {
+        const QString refusal = err == ELOOP || err == EMLINK ? platform::cannotWriteText(targetFolder, err) : QString();
+        if (!refusal.isEmpty())
+            throw Error(refusal, platform::cannotWriteCode(err));
+        cannotWrite(QDir(targetFolder).filePath(name), systemError(err));
+    }
     const QString temporary = platform::unusedPath(targetFolder, QLatin1Char('.') + name + QStringLiteral(".tmp-"));
+    const QByteArray temporaryName = QFile::encodeName(QFileInfo(temporary).fileName());
     const auto report = [&progress](Phase phase) {
         return [&progress, phase](const QString& entry, int percent) {
             if (progress)
                 progress(phase, entry, percent);
         };
     };
+    struct stat written {};
+    bool packed = false;
     try {
-        packFolder(folder, temporary, report(Phase::Pack), comment);
-        verify(temporary, report(Phase::Verify));
-        // An archive is worth something only once it is on the disk.
-        platform::syncFile(temporary);
-        const QString archive = publishAs(temporary, targetFolder, name);
-        platform::syncFolder(targetFolder);
+        packInto(folder, temporary, report(Phase::Pack), comment, &written);
+        packed = true;
+        verifyArchive(temporary, report(Phase::Verify), &written);
+        // An archive is worth something only once it is on the disk (packing
+        // synced it before it got its temporary name).
+        const QString archive = publishAs(into, temporaryName, written, name);
+        platform::syncFolder(into);
         return archive;
     } catch (...) {
-        platform::removePath(temporary);
+        if (packed)
+            platform::removeTemporaryAt(into, temporaryName, written);
         throw;
     }
 }

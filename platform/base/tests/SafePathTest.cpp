@@ -12,6 +12,7 @@
 #include "TextFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -314,5 +315,117 @@ TEST_F(SafePathTest, ASaveAtALinkReplacesWhatTheRuleSays)
         EXPECT_EQ(QFileInfo(name).isSymLink(), !group);
         EXPECT_EQ(bytesOf(target), group ? QByteArray("[Stare]\r\n") : QByteArray("[Nove]\r\n"));
         EXPECT_EQ(bytesOf(name), QByteArray("[Nove]\r\n"));
+    }
+}
+
+// Trust follows who may write a folder: a link in a folder closed to the
+// group's and others' writes is followed only when that folder is this
+// user's or root's. Another user's such folder is no more trusted than a
+// group's: he put the link there.
+TEST_F(SafePathTest, ALinkInAnotherUsersFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a folder of another user needs root";
+    put(outside.filePath(QStringLiteral("Ver10/DBUsers.add")), "jeho");
+    const QString database = at(QStringLiteral("Database"));
+    ASSERT_TRUE(QDir().mkpath(database));
+    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("Ver10")), database + QStringLiteral("/Ver10")));
+    const QString file = database + QStringLiteral("/Ver10/DBUsers.add");
+    const struct {
+        const char* what;
+        uid_t owner;
+        bool followed;
+    } cases[] = {
+        {"root's", 0, true},
+        {"another user's", testsupport::unusedUid(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::lchown(QFile::encodeName(database).constData(), c.owner, 0), 0);
+        ASSERT_TRUE(setMode(database, 0755));
+        EXPECT_EQ(readThrough(file), c.followed ? QByteArray("jeho") : "errno " + QByteArray::number(ELOOP));
+        EXPECT_EQ(unsafeToWrite(file), c.followed ? 0 : ELOOP);
+        if (!c.followed)
+            EXPECT_EQ(refusedPath(file), database + QStringLiteral("/Ver10"));
+    }
+}
+
+// A folder on the way swapped for a link while a working folder is made in
+// it (a restore's, an organisation's new folders): what is made is made in
+// the folder that was judged and held, or refused, never where the link
+// leads.
+TEST_F(SafePathTest, AFolderSwappedWhileAWorkingFolderIsMadeIsNotFollowed)
+{
+    ASSERT_TRUE(setMode(home.path(), 02770));
+    const QString a = at(QStringLiteral("a"));
+    const QString b = at(QStringLiteral("a/b"));
+    const QString moved = at(QStringLiteral("a.old"));
+    const auto swap = [&] {
+        ASSERT_TRUE(QDir().rename(a, moved));
+        ASSERT_TRUE(QFile::link(outside.path(), a));
+    };
+    const auto listing = [](const QString& folder) {
+        QStringList all;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            all << it.next().mid(folder.size());
+        all.sort();
+        return all;
+    };
+    enum class Way { FolderAt, Temporary, Folders };
+    const struct {
+        const char* what;
+        Way way;
+    } cases[] = {
+        {"a folder made in a folder held open", Way::FolderAt},
+        {"a working folder", Way::Temporary},
+        {"folders made down a path", Way::Folders},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkpath(b));
+        ASSERT_TRUE(setMode(a, 02770));
+        ASSERT_TRUE(setMode(b, 02770));
+        // The member's folder of the same names.
+        put(outside.filePath(QStringLiteral("b/jeho")), "jeho");
+        const QStringList before = listing(outside.path());
+        bool swapped = false;
+        const Hook hook([&](const char* stage, const QString& path) {
+            // Once a is open on the way to b.
+            if (!swapped && QByteArray(stage) == "walk" && path == b) {
+                swapped = true;
+                swap();
+            }
+        });
+        switch (c.way) {
+        case Way::FolderAt: {
+            OpenFolder folder;
+            ASSERT_EQ(folder.open(b), 0);
+            EXPECT_TRUE(swapped);
+            EXPECT_EQ(makeFolderAt(folder, "c"), 0);
+            EXPECT_TRUE(QFileInfo(moved + QStringLiteral("/b/c")).isDir());
+            break;
+        }
+        case Way::Temporary: {
+            TemporaryFolder work(b + QStringLiteral("/.obnova-"));
+            ASSERT_TRUE(work.isValid()) << work.errorString().toStdString();
+            EXPECT_TRUE(swapped);
+            EXPECT_EQ(QDir(moved + QStringLiteral("/b")).entryList({QStringLiteral(".obnova-*")},
+                                                                  QDir::Dirs | QDir::Hidden).size(),
+                      1);
+            EXPECT_EQ(work.remove(), 0);
+            EXPECT_TRUE(QDir(moved + QStringLiteral("/b")).entryList({QStringLiteral(".obnova-*")},
+                                                                    QDir::Dirs | QDir::Hidden).isEmpty());
+            break;
+        }
+        case Way::Folders:
+            EXPECT_EQ(makeFolders(b + QStringLiteral("/c/d")), ELOOP);
+            EXPECT_TRUE(swapped);
+            break;
+        }
+        EXPECT_EQ(listing(outside.path()), before);
+        ASSERT_TRUE(QFile::remove(a));
+        ASSERT_TRUE(QDir(moved).removeRecursively());
     }
 }

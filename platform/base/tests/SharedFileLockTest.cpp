@@ -1,5 +1,6 @@
 #include "FileModes.h"
 #include "PlatformErrors.h"
+#include "SafePath.h"
 #include "SharedFileLock.h"
 
 #include <QDir>
@@ -620,5 +621,122 @@ TEST(SharedFileLock, CopiesRacingToMakeTheFileAllLockTheSameOne)
         }
         for (const long h : held)
             EXPECT_EQ(h, long(inode(path)));
+    }
+}
+
+namespace {
+
+// The hook of a test, taken away however the test ends.
+struct Hook {
+    explicit Hook(std::function<void(const char*, const QString&)> f) { platform::testing::setPathHook(std::move(f)); }
+    ~Hook() { platform::testing::setPathHook({}); }
+};
+
+QStringList vsetko(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+// In an office's folders another member may put a link where the lock
+// file's folder was, beforehand or at any moment while the lock is taken:
+// the lock file is reached through its folder held open by the rule, so the
+// link is refused with the rule's sentence naming it (code 078), or, once
+// the folder is open, the lock is the one in the folder judged. Nothing is
+// made, locked or changed where the link leads; a temporary name swapped
+// while the file is made is refused too, and no link is left at its name.
+TEST(SharedFileLock, ALinkInItsFolderIsNeverFollowed)
+{
+    enum class Kedy { Predtym, PriCeste, PriOtvoreni, PriPremenovani, DocasnyPriPremenovani };
+    const struct {
+        const char* what;
+        Kedy kedy;
+        bool existuje; // the lock file is there already
+        bool odmietnuty;
+    } cases[] = {
+        {"a link there before", Kedy::Predtym, true, true},
+        {"a link there before, the file not made yet", Kedy::Predtym, false, true},
+        {"swapped as the path is walked", Kedy::PriCeste, false, true},
+        {"swapped once the folder is open", Kedy::PriOtvoreni, true, false},
+        {"swapped while the file is put in place", Kedy::PriPremenovani, false, false},
+        {"its temporary name swapped for a link", Kedy::DocasnyPriPremenovani, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir home;
+        QTemporaryDir outside;
+        const QString database = home.filePath(QStringLiteral("Database"));
+        const QString ver = database + QStringLiteral("/Ver10");
+        const QString moved = database + QStringLiteral("/Ver10.old");
+        ASSERT_TRUE(QDir().mkpath(ver));
+        ASSERT_TRUE(testsupport::setMode(home.path(), 02770));
+        ASSERT_TRUE(testsupport::setMode(database, 02770));
+        ASSERT_TRUE(testsupport::setMode(ver, 02770));
+        const QString path = ver + QStringLiteral("/12345678.zamok");
+        if (c.existuje)
+            zapisat(path, "");
+        // The member's folder, with a lock file of his own in it.
+        const QString cudzi = outside.filePath(QStringLiteral("Ver10"));
+        ASSERT_TRUE(QDir().mkpath(cudzi));
+        zapisat(cudzi + QStringLiteral("/12345678.zamok"), "jeho");
+        const QStringList predtym = vsetko(cudzi);
+        const auto vymenit = [&] {
+            ASSERT_TRUE(QDir().rename(ver, moved));
+            ASSERT_TRUE(QFile::link(cudzi, ver));
+        };
+        QString docasny;
+        bool vymenene = false;
+        const Hook hook([&](const char* stage, const QString& p) {
+            if (vymenene)
+                return;
+            const QByteArray s(stage);
+            if ((c.kedy == Kedy::PriCeste && s == "walk" && p == ver)
+                || (c.kedy == Kedy::PriOtvoreni && s == "open" && p == path)
+                || (c.kedy == Kedy::PriPremenovani && s == "rename" && p == path)) {
+                vymenene = true;
+                vymenit();
+            } else if (c.kedy == Kedy::DocasnyPriPremenovani && s == "rename" && p == path) {
+                vymenene = true;
+                const QStringList d = QDir(ver).entryList({QStringLiteral(".12345678.zamok.tmp-*")},
+                                                          QDir::Files | QDir::Hidden | QDir::System);
+                ASSERT_EQ(d.size(), 1);
+                docasny = QDir(ver).filePath(d.first());
+                ASSERT_TRUE(QDir().rename(docasny, docasny + QStringLiteral(".odlozeny")));
+                ASSERT_TRUE(QFile::link(cudzi + QStringLiteral("/12345678.zamok"), docasny));
+            }
+        });
+        if (c.kedy == Kedy::Predtym) {
+            vymenene = true;
+            vymenit();
+        }
+
+        SharedFileLock lock;
+        try {
+            EXPECT_TRUE(lock.lockShared(path));
+            EXPECT_FALSE(c.odmietnuty) << "taken";
+        } catch (const LockFileError& e) {
+            EXPECT_TRUE(c.odmietnuty) << e.message().toStdString();
+            EXPECT_EQ(e.refusalCode(), QStringLiteral("078")) << e.message().toStdString();
+            EXPECT_EQ(e.error(), ELOOP);
+            EXPECT_EQ(e.path(), path);
+            const QString met = c.kedy == Kedy::DocasnyPriPremenovani ? docasny : ver;
+            EXPECT_EQ(e.refusedPath(), met);
+            EXPECT_TRUE(e.message().startsWith(met + QStringLiteral(" je odkaz"))) << e.message().toStdString();
+        }
+        EXPECT_TRUE(vymenene);
+        EXPECT_EQ(lock.isLocked(), !c.odmietnuty);
+        // The member's folder as it was, and his lock file free.
+        EXPECT_EQ(vsetko(cudzi), predtym);
+        EXPECT_EQ(citat(cudzi + QStringLiteral("/12345678.zamok")), QByteArray("jeho"));
+        EXPECT_TRUE(InaKopia(cudzi + QStringLiteral("/12345678.zamok")).sama());
+        if (lock.isLocked()) {
+            // The file locked is the one in the folder that was judged.
+            const QString nas = (vymenene && c.kedy != Kedy::DocasnyPriPremenovani ? moved : ver)
+                + QStringLiteral("/12345678.zamok");
+            EXPECT_FALSE(InaKopia(nas).sama());
+        }
+        if (c.kedy == Kedy::DocasnyPriPremenovani)
+            EXPECT_FALSE(QFileInfo(path).isSymLink());
     }
 }

@@ -2,10 +2,13 @@
 #include "DbFolderSnapshot.h"
 #include "DbSnapshot.h"
 #include "DbTestSupport.h"
+#include "SafePath.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <cerrno>
 #include <ostream>
 #include <sqlite3.h>
 
@@ -241,3 +244,47 @@ TEST_F(SnapshotTest, FolderCopyTakesUnsoundDatabasesAsTheirBytes)
 }
 
 } // namespace
+
+// Another member swaps the copy's temporary file for a link to his own
+// database just before it is renamed into place: the copy is refused naming
+// what stands at the temporary name, nothing stands at the target, and his
+// database is as it was.
+TEST_F(SnapshotTest, ATemporaryNameSwappedBeforeTheRenameIsRefused)
+{
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                      | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                                      | QFileDevice::WriteGroup | QFileDevice::ExeGroup));
+    makeSource(10).close();
+    QTemporaryDir outside;
+    const QString his = outside.filePath(QStringLiteral("jeho.add"));
+    {
+        Connection c(his, OpenMode::Create);
+        c.exec(QStringLiteral("CREATE TABLE jeho (y);"));
+    }
+    const QByteArray hisBytes = readFile(his);
+    const QString target = file(QStringLiteral("kopia.add"));
+    QString swapped;
+    platform::testing::setPathHook([&](const char* stage, const QString& path) {
+        if (!swapped.isEmpty() || QByteArray(stage) != "rename" || path != target)
+            return;
+        const QStringList found = QDir(dir.path()).entryList({QStringLiteral(".kopia.add.tmp-*")},
+                                                             QDir::Files | QDir::Hidden | QDir::System);
+        if (found.size() != 1)
+            return;
+        swapped = dir.filePath(found.first());
+        QFile::rename(swapped, swapped + QStringLiteral(".odlozeny"));
+        QFile::link(his, swapped);
+    });
+    try {
+        db::snapshotDatabase(file(QStringLiteral("zdroj.add")), target);
+        ADD_FAILURE() << "copied";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.refusedErrno(), ELOOP) << e.message().toStdString();
+        EXPECT_EQ(e.refusedFile(), swapped) << e.message().toStdString();
+    }
+    platform::testing::setPathHook({});
+    EXPECT_FALSE(swapped.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    EXPECT_EQ(readFile(his), hisBytes);
+}

@@ -1,5 +1,7 @@
 #include "ZipArchive.h"
 #include "FileModes.h"
+#include "PlatformErrors.h"
+#include "SafePath.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -488,3 +490,56 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"c:/x", "", "písmeno jednotky"}));
 
 } // namespace
+
+// Another member swaps the archive's temporary file for his own archive
+// before it is read back, or just before it is renamed into place: the
+// backup is refused with the sentence naming the temporary name (code 078),
+// and no archive of his content stands under the backup's name.
+TEST_F(ZipArchiveTest, ATemporaryNameSwappedBeforeThePublishIsRefused)
+{
+    const QString source = path(QStringLiteral("zdroj"));
+    writeFile(source + QStringLiteral("/12345678/Master/Master.add"), "master");
+    const QString his = path(QStringLiteral("jeho.zip"));
+    zip::packFolder(source, his);
+    const QByteArray hisBytes = readFile(his);
+    const struct {
+        const char* what;
+        const char* stage;
+    } cases[] = {{"before it is read back", "open"}, {"at the rename", "rename"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = path(QStringLiteral("ciel-%1").arg(QLatin1String(c.stage)));
+        ASSERT_TRUE(QDir().mkpath(target));
+        ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                      | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                                      | QFileDevice::WriteGroup | QFileDevice::ExeGroup));
+        QString swapped;
+        platform::testing::setPathHook([&](const char* stage, const QString& p) {
+            if (!swapped.isEmpty() || QByteArray(stage) != c.stage)
+                return;
+            const bool ours = QByteArray(c.stage) == "open"
+                ? QFileInfo(p).absolutePath() == target && QFileInfo(p).fileName().startsWith(QStringLiteral(".s.zip.tmp-"))
+                : p == target + QStringLiteral("/s.zip");
+            if (!ours)
+                return;
+            const QStringList found = QDir(target).entryList({QStringLiteral(".s.zip.tmp-*")},
+                                                             QDir::Files | QDir::Hidden | QDir::System);
+            if (found.size() != 1)
+                return;
+            swapped = QDir(target).filePath(found.first());
+            QFile::rename(swapped, swapped + QStringLiteral(".odlozeny"));
+            QFile::copy(his, swapped);
+        });
+        try {
+            zip::publishFolder(source, target, QStringLiteral("s.zip"));
+            ADD_FAILURE() << "published";
+        } catch (const platform::PlainException& e) {
+            EXPECT_EQ(e.refusalCode(), QStringLiteral("078")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(swapped)) << e.message().toStdString();
+        }
+        platform::testing::setPathHook({});
+        EXPECT_FALSE(swapped.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/s.zip")));
+        EXPECT_EQ(readFile(swapped), hisBytes);
+    }
+}
