@@ -609,7 +609,9 @@ protected:
 // ErrorLogFile.log and at transactionText.txt, and a second name of root's
 // own file at the organisation's lock file. The file outside keeps its
 // bytes, mode and owner; a write the program cannot do without is refused
-// with the path named, and a connect it belongs to is not made.
+// with the path named, and a connect it belongs to is not made. A file the
+// program writes whole from its own data (DBConn.ini) is named, not read
+// through, and replaced by the program's own.
 TEST_F(OdkazyTest, TheProgramRunByRootWritesNothingThroughALinkOrASecondName)
 {
     QTemporaryDir vonku;
@@ -625,12 +627,14 @@ TEST_F(OdkazyTest, TheProgramRunByRootWritesNothingThroughALinkOrASecondName)
     } pripady[] = {
         {"a link at INI/DBConn.ini", QStringLiteral("INI/DBConn.ini"), false,
          [this] {
-             // What it leads to holds no organisation: the user picks one.
+             // Not read through: the start names it, the user picks the
+             // organisation, and the program's own file replaces the link.
              startup::Answers a;
              a.chooseName = QStringLiteral("Firma");
              spustit(a);
+             EXPECT_FALSE(QFileInfo(folder.filePath(QStringLiteral("INI/DBConn.ini"))).isSymLink());
          },
-         "078", false},
+         "078", true},
         {"a link at the rows file", QStringLiteral("INI/Suvaha%1%2.ini").arg(kIco).arg(2024), false,
          [this] {
              spustit();
