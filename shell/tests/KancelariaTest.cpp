@@ -649,14 +649,15 @@ TEST_F(OdkazyTest, TheProgramRunByRootWritesNothingThroughALinkOrASecondName)
          "*", true},
         {"a link at ErrorLogFile.log", QStringLiteral("ErrorLogFile.log"), false,
          [this] {
-             // A year database that is no database: its refusal is logged.
+             // A year database that is no database: its refusal is logged,
+             // and told by its own sentence (081, naming the database).
              QFile rok(yearPath(kIco, 2024));
              ASSERT_TRUE(rok.open(QIODevice::WriteOnly | QIODevice::Truncate));
              rok.write(QByteArray("Toto nie je databáza.\r\n").repeated(200));
              rok.close();
              spustit();
          },
-         nullptr, false},
+         "081", false},
         {"a link at transactionText.txt", QStringLiteral("transactionText.txt"), false,
          [this] {
              spustit();
@@ -703,7 +704,8 @@ TEST_F(OdkazyTest, TheProgramRunByRootWritesNothingThroughALinkOrASecondName)
         const QStringList boxy = errorBoxes();
         if (p.kod) {
             ASSERT_EQ(boxy.size(), 1) << boxy.join(QLatin1Char('\n')).toStdString();
-            EXPECT_TRUE(boxy[0].contains(cesta)) << boxy[0].toStdString();
+            const bool oRoku = QLatin1String(p.kod) == QLatin1String("081");
+            EXPECT_TRUE(boxy[0].contains(oRoku ? yearPath(kIco, 2024) : cesta)) << boxy[0].toStdString();
             if (QLatin1String(p.kod) != QLatin1String("*"))
                 EXPECT_TRUE(boxy[0].endsWith(QStringLiteral("Kód riešenia:") + QLatin1String(p.kod)))
                     << boxy[0].toStdString();

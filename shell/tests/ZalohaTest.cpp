@@ -478,9 +478,9 @@ TEST_F(ZalohaTest, ALinkInTheOrganisationsFolderIsRefusedByItsSentence)
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.nazov);
         messages.service().clearShown();
-        const QString odkaz = p.vymena ? rokovy : rokovy + QStringLiteral("/mzdy");
+        const QString spojka = p.vymena ? rokovy : rokovy + QStringLiteral("/mzdy");
         if (!p.vymena)
-            ASSERT_TRUE(odkaz(sukromny + QStringLiteral("/mzdy.txt"), odkaz));
+            ASSERT_TRUE(odkaz(sukromny + QStringLiteral("/mzdy.txt"), spojka));
         const QStringList zalohyPred = obsah(zalohy);
         const QStringList bezpecnostnePred = obsah(bezpecnostne);
         bool vymenene = false;
@@ -514,11 +514,11 @@ TEST_F(ZalohaTest, ALinkInTheOrganisationsFolderIsRefusedByItsSentence)
         if (p.vymena)
             EXPECT_TRUE(vymenene);
         if (!p.vymena)
-            ASSERT_TRUE(QFile::remove(odkaz));
+            ASSERT_TRUE(QFile::remove(spojka));
 
         const QStringList chyby = errorBoxes();
         ASSERT_EQ(chyby.size(), 1) << chyby.join('\n').toStdString();
-        EXPECT_TRUE(chyby[0].startsWith(QDir::toNativeSeparators(odkaz) + QStringLiteral(" je odkaz na iné miesto.")))
+        EXPECT_TRUE(chyby[0].startsWith(QDir::toNativeSeparators(spojka) + QStringLiteral(" je odkaz na iné miesto.")))
             << chyby[0].toStdString();
         EXPECT_TRUE(chyby[0].contains(QStringLiteral("ktorýkoľvek člen skupiny"))) << chyby[0].toStdString();
         EXPECT_TRUE(chyby[0].endsWith(QStringLiteral("Kód riešenia:078"))) << chyby[0].toStdString();
