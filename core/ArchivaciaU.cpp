@@ -142,6 +142,7 @@ void TFArchivacia::spustitUlohu()
 void TFArchivacia::createZipArchive(const QString& ArchDirPath)
 {
     uspech_ = false;
+    chyba_ = nullptr;
     archiv_.clear();
     try {
         const QString nazov =
@@ -152,8 +153,9 @@ void TFArchivacia::createZipArchive(const QString& ArchDirPath)
                                      },
                                      protokol_);
     } catch (const std::exception& e) {
-        ukazatChybu(platform::exceptionMessage(e) + platform::exceptionClassName(e)
-                    + QStringLiteral(" <<createZipArchive>>"));
+        chyba_ = std::current_exception();
+        ukazatChybu(e, platform::exceptionMessage(e) + platform::exceptionClassName(e)
+                           + QStringLiteral(" <<createZipArchive>>"));
         ukoncit(false);
         return;
     }
@@ -163,6 +165,7 @@ void TFArchivacia::createZipArchive(const QString& ArchDirPath)
 void TFArchivacia::extractZipArchive(const QString& ArchDirPath)
 {
     uspech_ = false;
+    chyba_ = nullptr;
     try {
         // Judged by the names alone: a refused entry is never read.
         if (kontrolaPoloziek_) {
@@ -177,8 +180,9 @@ void TFArchivacia::extractZipArchive(const QString& ArchDirPath)
         zip::extract(ArchDirPath, pracovnyPriecinok_, hornyPriecinok_,
                      [this](const QString& entry, int percent) { hlasit(kExtracting, entry, percent); });
     } catch (const std::exception& e) {
-        ukazatChybu(platform::exceptionMessage(e) + QLatin1Char(' ') + platform::exceptionClassName(e)
-                    + QStringLiteral(" <<extractZipArchive>>"));
+        chyba_ = std::current_exception();
+        ukazatChybu(e, platform::exceptionMessage(e) + QLatin1Char(' ') + platform::exceptionClassName(e)
+                           + QStringLiteral(" <<extractZipArchive>>"));
         ukoncit(false);
         return;
     }
@@ -198,14 +202,24 @@ void TFArchivacia::hlasit(const QString& popis, const QString& entry, int percen
     });
 }
 
-void TFArchivacia::ukazatChybu(const QString& text)
+void TFArchivacia::ukazatChybu(const std::exception& e, const QString& text)
 {
-    // Created for its line in the error log.
-    const Exception chyba(text);
+    // The caller tells it itself.
+    if (vratitChybu_)
+        return;
+    // A refusal the user can act on (a link, a right) is its sentence with
+    // its code; anything else the failure with the job's marker. Created for
+    // its line in the error log.
+    QString veta;
+    QString kod;
+    if (!refusalOf(e, veta, kod))
+        kod.clear();
+    const Exception chyba(kod.isEmpty() ? text : veta, 0, kod);
     worker_->Synchronize([this, &chyba] {
         if (QWidget* grabber = QWidget::mouseGrabber())
             grabber->releaseMouse();
-        showErrorBox(chyba.message(), QStringLiteral("???"), this);
+        showErrorBox(chyba.message(),
+                     chyba.refusalCode().isEmpty() ? QStringLiteral("???") : chyba.refusalCode(), this);
     });
 }
 
@@ -247,9 +261,11 @@ void TFArchivacia::vykonat()
 }
 
 bool TFArchivacia::zabalit(QWidget* owner, const QString& pracovnyPriecinok, const QString& cielovyPriecinok,
-                           QString* archiv, const QString& nazovArchivu, const QString& protokol)
+                           QString* archiv, const QString& nazovArchivu, const QString& protokol,
+                           std::exception_ptr* chyba)
 {
     TFArchivacia form(owner);
+    form.vratitChybu_ = chyba != nullptr;
     form.setPracovnyPriecinok(pracovnyPriecinok);
     form.setNazovArchivu(nazovArchivu);
     form.setProtokol(protokol);
@@ -257,6 +273,8 @@ bool TFArchivacia::zabalit(QWidget* owner, const QString& pracovnyPriecinok, con
     form.vykonat();
     if (archiv)
         *archiv = form.getArchiv();
+    if (chyba)
+        *chyba = form.getUspech() ? std::exception_ptr() : form.chyba_;
     return form.getUspech();
 }
 

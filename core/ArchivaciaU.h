@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <atomic>
+#include <exception>
 #include <functional>
 
 class QLabel;
@@ -53,7 +54,9 @@ public:
     // "_2", "_3", ... before ".zip"). Unpacking verifies the archive and
     // extracts it into the working folder. A failure is shown as the
     // program's exception with the job's marker (" <<createZipArchive>>" or
-    // " <<extractZipArchive>>") and leaves no archive behind.
+    // " <<extractZipArchive>>") and leaves no archive behind; a refusal the
+    // user can act on (a link, a right: platform::isRefusal with a code) by
+    // its sentence and its code alone.
     void createZipArchive(const QString& ArchDirPath);
     void extractZipArchive(const QString& ArchDirPath);
 
@@ -65,10 +68,12 @@ public:
     // The whole protocol in one call; each returns the verdict. The job runs
     // also when the window is handed back before Timer1's tick (a scripted
     // message service), and has ended when they return. nazovArchivu,
-    // protokol and kontrola as their setters.
+    // protokol and kontrola as their setters. Given chyba, a failed packing
+    // shows no error box: its failure is handed back there for the caller
+    // to tell.
     static bool zabalit(QWidget* owner, const QString& pracovnyPriecinok, const QString& cielovyPriecinok,
                         QString* archiv = nullptr, const QString& nazovArchivu = QString(),
-                        const QString& protokol = QString());
+                        const QString& protokol = QString(), std::exception_ptr* chyba = nullptr);
     static bool rozbalit(QWidget* owner, const QString& archiv, const QString& pracovnyPriecinok,
                          const QString& hornyPriecinok, const KontrolaPolozky& kontrola = {});
 
@@ -102,8 +107,9 @@ private:
     // The label of the entry and the percentage, through Synchronize, only
     // when one of them changed.
     void hlasit(const QString& popis, const QString& entry, int percent);
-    // The failure as the program's exception, shown in the error box.
-    void ukazatChybu(const QString& text);
+    // The failure e in the error box: a refusal by its sentence and code,
+    // anything else as the program's exception with text.
+    void ukazatChybu(const std::exception& e, const QString& text);
     // The end of a job: the verdict, and the window closed.
     void ukoncit(bool uspech);
 
@@ -115,6 +121,8 @@ private:
     KontrolaPolozky kontrolaPoloziek_;
     QString archiv_;
     std::atomic<bool> uspech_{false};
+    std::exception_ptr chyba_; // the job's failure
+    bool vratitChybu_ = false; // handed back, not shown
     bool ukoncene_ = false;
     QString poslednyPopis_;
     int poslednePercento_ = -1;

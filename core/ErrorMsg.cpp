@@ -240,9 +240,8 @@ bool handledRefusal(const QString& msg, QString& text, QString& code)
     try {
         throw;
     } catch (const std::exception& e) {
-        code = platform::refusalCodeOf(e);
-        text = platform::exceptionMessage(e);
-        return platform::isRefusal(e) && !code.isEmpty() && msg.contains(text);
+        return refusalOf(e, text, code) && !code.isEmpty()
+            && (msg.contains(text) || msg.contains(platform::exceptionMessage(e)));
     } catch (...) {
     }
     return false;
@@ -264,9 +263,10 @@ void showErrorBox(const QString& msg, const QString& msgCode, QWidget* parent)
 
 void SaveFailures::add(const std::exception& e)
 {
-    const QString code = platform::refusalCodeOf(e);
-    if (platform::isRefusal(e) && !code.isEmpty())
-        refusals_.append({platform::exceptionMessage(e), code});
+    QString text;
+    QString code;
+    if (refusalOf(e, text, code) && !code.isEmpty())
+        refusals_.append({text, code});
     else
         failures_ << platform::exceptionMessage(e);
 }
@@ -281,9 +281,10 @@ void SaveFailures::show(QWidget* parent) const
 
 void showUncaught(QWidget* parent, const std::exception& e)
 {
-    const QString code = platform::refusalCodeOf(e);
-    if (!code.isEmpty()) {
-        showErrorBox(platform::exceptionMessage(e), code, parent);
+    QString text;
+    QString code;
+    if (refusalOf(e, text, code) && !code.isEmpty()) {
+        showErrorBox(text, code, parent);
         return;
     }
     ui::MessageService::instance().error(parent, QGuiApplication::applicationDisplayName(),

@@ -1,4 +1,6 @@
 #include "ExceptionU.h"
+#include "DbError.h"
+#include "FileAccess.h"
 #include "ProgramInfo.h"
 #include "TextFile.h"
 
@@ -58,41 +60,72 @@ void WriteFile(const QString& txtString, const QString& fileName)
     platform::appendLine(fileName, txtString);
 }
 
+bool refusalOf(const std::exception& e, QString& text, QString& code)
+{
+    if (platform::isRefusal(e)) {
+        text = platform::exceptionMessage(e);
+        code = platform::refusalCodeOf(e);
+        return true;
+    }
+    // The engine kept from a link or a second name by the file-access rule:
+    // the rule's sentence, not the engine's words.
+    if (const auto* d = dynamic_cast<const db::Error*>(&e); d && d->refusedErrno() != 0) {
+        text = platform::cannotWriteText(d->refusedFile(), d->refusedErrno());
+        code = platform::cannotWriteCode(d->refusedErrno());
+        return !text.isEmpty();
+    }
+    return false;
+}
+
 QString wrappedMessage(const std::exception& e, const QString& location)
 {
-    if (platform::isRefusal(e))
-        return platform::exceptionMessage(e);
+    QString text;
+    QString code;
+    if (refusalOf(e, text, code))
+        return text;
     return platform::exceptionMessage(e) + QStringLiteral(" - ") + platform::exceptionClassName(e)
         + QStringLiteral(" >>") + location;
 }
 
 QString locatedMessage(const QString& location, const std::exception& e)
 {
-    if (platform::isRefusal(e))
-        return platform::exceptionMessage(e);
+    QString text;
+    QString code;
+    if (refusalOf(e, text, code))
+        return text;
     return location + QLatin1Char(' ') + platform::exceptionClassName(e) + QStringLiteral(" - ")
         + platform::exceptionMessage(e);
 }
 
 QString boxedMessage(const QString& location, const std::exception& e)
 {
-    if (platform::isRefusal(e))
-        return platform::exceptionMessage(e);
+    QString text;
+    QString code;
+    if (refusalOf(e, text, code))
+        return text;
     return location + QStringLiteral("> ") + platform::exceptionClassName(e)
         + QStringLiteral(" - ") + platform::exceptionMessage(e);
 }
 
-void rethrowWrapped(const std::exception& e, const QString& location)
+void rethrowRefusalOf(const std::exception& e)
 {
     if (platform::isRefusal(e))
         platform::rethrowRefusal(e);
+    QString text;
+    QString code;
+    if (refusalOf(e, text, code))
+        throw platform::InOutError(text, code);
+}
+
+void rethrowWrapped(const std::exception& e, const QString& location)
+{
+    rethrowRefusalOf(e);
     throw Exception(wrappedMessage(e, location), 0);
 }
 
 void rethrowWrappedPlain(const std::exception& e, const QString& location)
 {
-    if (platform::isRefusal(e))
-        platform::rethrowRefusal(e);
+    rethrowRefusalOf(e);
     throw platform::PlainException(wrappedMessage(e, location));
 }
 

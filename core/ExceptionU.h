@@ -29,9 +29,18 @@ private:
 // Throws platform::InOutError.
 void WriteFile(const QString& txtString, const QString& fileName);
 
-// Error trails. location is "Class.method". A refusal
-// (platform::isRefusal) gets none: its message stands alone, and the
-// rethrowing forms throw it on unchanged.
+// A failure the user can act on, with the sentence and code shown for it: a
+// refusal (platform::isRefusal), or a database failure whose cause is a link
+// or a second name the file-access rule kept the engine from (db::Error's
+// refusedErrno), told by the rule's sentence. False for any other failure.
+bool refusalOf(const std::exception& e, QString& text, QString& code);
+// Throws such a failure on as a refusal (a refusal itself unchanged);
+// returns for any other.
+void rethrowRefusalOf(const std::exception& e);
+
+// Error trails. location is "Class.method". A refusal (refusalOf) gets
+// none: its sentence stands alone, and the rethrowing forms throw it on as
+// a refusal.
 // "<message> - <class name> >><location>", the common shape.
 QString wrappedMessage(const std::exception& e, const QString& location);
 // "<location> <class name> - <message>", the catalogue loader's shape.

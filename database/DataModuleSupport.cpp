@@ -559,8 +559,25 @@ void openCheckedDatabase(db::Connection& connection, const QString& fileName, co
         connection.close();
         // Logged on its own: the user's text says what to do, this line why.
         Exception reason(e.message(), e.code());
-        throw Exception(refusalMessage(e, fileName), e.code(), refusalCodeFor(e, fileName));
+        QString kod = refusalCodeFor(e, fileName);
+        QString text = refusalMessage(e, fileName);
+        if (kod.isEmpty()) {
+            // A file of the user's own that is damaged, read-only or held by
+            // another program: a refusal the user acts on, never a failure
+            // of the program. An organisation's file has the way back of
+            // every refused organisation.
+            kod = kodNepouzitelnejDatabazy();
+            if (&requiredTables != &usersDatabaseTables())
+                text += QStringLiteral(" Údaje organizácie obnovíte zo zálohy (Služby / Obnova údajov), alebo "
+                                       "vyberte inú organizáciu (Služby / Výber organizácie).");
+        }
+        throw Exception(text, e.code(), kod);
     }
+}
+
+QString kodNepouzitelnejDatabazy()
+{
+    return QStringLiteral("081");
 }
 
 QString inyPouzivatelText(const QString& akcia)

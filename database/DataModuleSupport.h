@@ -79,13 +79,18 @@ const QStringList& usersDatabaseTables();
 // db::Connection::openExisting, the quick check included; a connection open
 // on that very file already stays as it is. A refusal leaves
 // the connection closed and the file untouched and raises the program's
-// Exception with refusalMessage (the engine's reason goes to the error log).
+// Exception with refusalMessage (the engine's reason goes to the error log)
+// and a code (refusalCodeFor, else kodNepouzitelnejDatabazy); for a master
+// or year database it adds the way back: a restore or another organisation.
 void openCheckedDatabase(db::Connection& connection, const QString& fileName, const QStringList& requiredTables);
 // What the user reads when the file is refused: the file and what to do.
 QString refusalMessage(const db::Error& error, const QString& fileName);
 // The error box's code of a refusal whose cause another user's file, a link
 // or a file with several names is ("077", "078"); empty otherwise.
 QString refusalCodeFor(const db::Error& error, const QString& fileName);
+// The code openCheckedDatabase gives any other refusal (a damaged, read-only
+// or busy file of the user's own): "081".
+QString kodNepouzitelnejDatabazy();
 // Why a step that replaces or removes a database file of an organisation
 // does not go ahead while another connection has it open
 // (db::isFileInUse): that another user works in the organisation, and when

@@ -118,9 +118,12 @@ QString opravaZamku(int err)
     switch (err) {
     case ELOOP:
     case EMLINK:
-        return QStringLiteral("Nechajte správcu počítača toto meno súboru odstrániť, keď organizáciu nemá otvorenú "
-                              "nikto, a nemeniť mu vlastníka ani práva: zmenili by súbor, na ktorý vedie; program "
-                              "potom vytvorí vlastný súbor zámku.");
+        // Whoever may write the folder may remove a name in it: in an
+        // office's folder any member, not the administrator alone.
+        return QStringLiteral("Keď organizáciu nemá otvorenú nikto, môže toto meno súboru odstrániť ktorýkoľvek "
+                              "používateľ, ktorý smie zapisovať do jeho priečinka (nielen správca počítača); "
+                              "nemeňte mu vlastníka ani práva: zmenili by súbor, na ktorý vedie. Program potom "
+                              "vytvorí vlastný súbor zámku.");
     case EISDIR:
     case EINVAL:
     case ENXIO:

@@ -115,7 +115,8 @@ namespace {
 
 [[noreturn]] void throwIoError(const QString& what, const QString& path, int err)
 {
-    throw platform::InOutError(what + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err)));
+    platform::throwFileError(path, err,
+                             what + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err)));
 }
 
 } // namespace
@@ -144,8 +145,10 @@ void buildDatabaseFile(const QString& tempPath, const std::function<void(db::Con
 {
     removeDatabaseFiles(tempPath);
     const QString folder = QFileInfo(tempPath).absolutePath();
-    if (platform::makeFolders(folder) != 0)
-        throw platform::InOutError(QStringLiteral("Cannot create the folder ") + folder);
+    // A link or a folder of another on the way is the rule's refusal, told
+    // by its sentence and code.
+    if (const int err = platform::makeFolders(folder))
+        platform::throwFileError(folder, err, QStringLiteral("Cannot create the folder ") + folder);
     try {
         db::Connection conn(tempPath, db::OpenMode::Create);
         // The file is thrown away on any failure; a WAL would only have to be

@@ -237,8 +237,10 @@ void copyTemplateToTemporary(const QString& templateFile, const QString& tempFil
     checkpoint(templateFile);
     removeDatabaseFiles(tempFile);
     const QString folder = QFileInfo(tempFile).absolutePath();
-    if (platform::makeFolders(folder) != 0)
-        throw platform::InOutError(QStringLiteral("Cannot create the folder ") + folder);
+    // A link or a folder of another on the way is the rule's refusal, told
+    // by its sentence and code.
+    if (const int err = platform::makeFolders(folder))
+        platform::throwFileError(folder, err, QStringLiteral("Cannot create the folder ") + folder);
     try {
         // Through SQLite rather than as bytes: a snapshot that no writer can
         // tear, with the template's header values (the collation mark) kept.

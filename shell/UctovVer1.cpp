@@ -12,6 +12,7 @@
 #include "ErrorTextU.h"
 #include "ExceptionU.h"
 #include "FileAccess.h"
+#include "SafePath.h"
 #include "FormOpeners.h"
 #include "GlobalVarU.h"
 #include "HromadnaTlac.h"
@@ -102,6 +103,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <cerrno>
 
 namespace {
 
@@ -874,11 +877,9 @@ void TForm1::priSpusteniProgramu()
         // The organisation this OS user opened last; one who has opened none
         // yet starts with the one the installation opened last. The IČO is
         // the name of the folder above Master/Master.add.
-        QString connectPath =
-            ini::IniFile(dbConnPouzivatela()).readString(QStringLiteral("ConnectPath"), QStringLiteral("Value"));
+        QString connectPath = precitatConnectPath(dbConnPouzivatela(), false);
         if (connectPath.trimmed().isEmpty())
-            connectPath = ini::IniFile(iniFileToRead(kDBConn))
-                              .readString(QStringLiteral("ConnectPath"), QStringLiteral("Value"));
+            connectPath = precitatConnectPath(iniFileToRead(kDBConn), true);
         gv.setTxtIco(CService::getAfterPathDelimeter(3, connectPath).left(8));
 
         TOrganizacia organizacia;
@@ -991,6 +992,32 @@ QString dbConnNazov()
 QString TForm1::dbConnPouzivatela()
 {
     return iniFileToRead(dbConnNazov());
+}
+
+QString TForm1::precitatConnectPath(const QString& subor, bool povedat)
+{
+    // A link or a second name of another file where the rule follows none
+    // (a folder others may write) is not read: what it leads to is no
+    // remembered choice of the program's. The start goes on without it, and
+    // the next choice replaces it with the program's own file.
+    const int chyba = platform::unsafeToWrite(subor);
+    if (chyba == ELOOP || chyba == EMLINK) {
+        const QString meno = QDir::toNativeSeparators(platform::refusedPath(subor));
+        if (povedat)
+            showErrorBox(
+                (chyba == ELOOP ? QStringLiteral("Súbor %1, ktorý pamätá naposledy otvorenú organizáciu, je odkaz na "
+                                                 "iné miesto. V priečinku, do ktorého môžu zapisovať aj iní "
+                                                 "používatelia, program cez odkaz nečíta,")
+                                : QStringLiteral("Súbor %1, ktorý pamätá naposledy otvorenú organizáciu, má viac mien "
+                                                 "(pevné odkazy). V priečinku, do ktorého môžu zapisovať aj iní "
+                                                 "používatelia, program taký súbor nečíta,"))
+                        .arg(meno)
+                    + QStringLiteral(" a preto neotvoril organizáciu, ktorú ste otvorili naposledy: vyberte ju, "
+                                     "program potom na mieste súboru zapíše vlastný."),
+                platform::cannotWriteCode(chyba), this);
+        return QString();
+    }
+    return ini::IniFile(subor).readString(QStringLiteral("ConnectPath"), QStringLiteral("Value"));
 }
 
 void TForm1::nastavitTitulok()
@@ -1457,8 +1484,17 @@ bool TForm1::zabratOrganizaciu()
     if (zamokOrganizacie_.isLocked() && zamokOrganizacie_.path() == zamok)
         return true;
     // A new organisation's folder is made by its first connect; the
-    // database root may be new too.
-    platform::makeFolders(QFileInfo(zamok).absolutePath());
+    // database root may be new too. A root the rule refuses (a link, a
+    // folder of another without the group's right) stops the start before
+    // the lock file is made: made there, it would land where the link leads.
+    const QString koren = QFileInfo(zamok).absolutePath();
+    if (const int chyba = platform::makeFolders(koren)) {
+        const QString odmietnutie = platform::cannotWriteText(koren, chyba);
+        if (!odmietnutie.isEmpty()) {
+            showErrorBox(odmietnutie, platform::cannotWriteCode(chyba), this);
+            return false;
+        }
+    }
     platform::SharedFileLock novy;
     bool zabrata = false;
     try {
@@ -1609,7 +1645,9 @@ void TForm1::zapisatDBConn(const QString& masterPath)
         subory.append(kDBConn);
     for (const QString& subor : std::as_const(subory)) {
         ini::IniFile file(iniPath(subor));
-        // Written once, whole.
+        // Written once, whole, from the program's own data: a link or a
+        // second name another member put at its name is replaced, never
+        // followed, and locks nobody out of his organisation.
         file.beginBatch();
         file.writeString(QStringLiteral("ConnectPath"), QStringLiteral("Value"), masterPath);
         file.writeString(QStringLiteral("userName"), QStringLiteral("Value"),
@@ -1618,7 +1656,7 @@ void TForm1::zapisatDBConn(const QString& masterPath)
         if (file.sectionExists(QStringLiteral("passw")))
             file.eraseSection(QStringLiteral("passw"));
         file.writeString(QStringLiteral("connectioType"), QStringLiteral("value"), QStringLiteral("Local"));
-        file.commit();
+        file.commitWhole();
     }
 }
 
@@ -2348,7 +2386,13 @@ void TForm1::otvoritZakladneNastavenia()
     try {
         if (!closeDMComponents())
             return;
-        TFZakladneNastavenia::openModal(this);
+        // The year the organisation works in before the dialog: one saved
+        // in it (a change of this dialog's) is taken up below.
+        const QString aktivnyPred = firstValue(DM_AdsMaster().getAdsConnection(),
+                                               QStringLiteral("SELECT Rok FROM UctRok WHERE Active = 1"))
+                                        .trimmed();
+        QString ulozenyRok;
+        TFZakladneNastavenia::openModal(this, &ulozenyRok);
 
         CGlobalVar& gv = CGlobalVar::instance();
         const QDate datum = QDate::fromString(
@@ -2357,11 +2401,16 @@ void TForm1::otvoritZakladneNastavenia()
         gv.setsystemdatum(datum.isValid() ? datum : gv.today());
 
         citatZakladneParametre();
-        // The settings may have switched the active year.
-        const QString rok = firstValue(DM_AdsMaster().getAdsConnection(),
-                                       QStringLiteral("SELECT Rok FROM UctRok WHERE Active = 1"))
-                                .trimmed();
-        if (rok != gv.getUctovanyRok().trimmed() && !pripojenieMasterDatabazeUctDatabaze())
+        // A year the user saved is the one worked in from now on. One that
+        // another user's closing made active before the dialog moves nobody
+        // unasked: the dialog offers it, and its "Uložiť" takes it.
+        const QString aktivny = firstValue(DM_AdsMaster().getAdsConnection(),
+                                           QStringLiteral("SELECT Rok FROM UctRok WHERE Active = 1"))
+                                    .trimmed();
+        const QString pracovny = gv.getUctovanyRok().trimmed();
+        const bool presunut = (!ulozenyRok.isEmpty() && ulozenyRok.trimmed() != pracovny)
+            || (aktivny != aktivnyPred && aktivny != pracovny);
+        if (presunut && !pripojenieMasterDatabazeUctDatabaze())
             return;
         nacitatUdaje();
         // The organisation's name may have been changed.

@@ -80,6 +80,10 @@ public:
     // A start reads it, and DBConn.ini (the installation's last) while it
     // names none; every connect writes both.
     static QString dbConnPouzivatela();
+    // [ConnectPath] Value of that file, or of DBConn.ini; empty when it is
+    // missing, and for a link or a second name of another file that the
+    // file-access rule does not follow (told in the error box when povedat).
+    QString precitatConnectPath(const QString& subor, bool povedat);
     // The OS user the choice is remembered for: the one running the program;
     // tests start as another (an empty name goes back to the real one).
     static QString osPouzivatel();

@@ -48,6 +48,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include <utility>
 
 namespace {
@@ -583,6 +585,7 @@ void TFZakladneNastavenia::fillTabSheet1()
         CGlobalVar& gv = CGlobalVar::instance();
 
         ComboBox_Rok->clear();
+        ComboBox_Mesiac->clear();
         int active = -1;
         {
             db::Query q = DM_AdsMaster().AdsQuery_Rok();
@@ -602,22 +605,38 @@ void TFZakladneNastavenia::fillTabSheet1()
         const QString rok = ComboBox_Rok->currentText();
         const bool pripojenyRok = active < 0 || rok.size() != 4 || !CService::IsDigit(rok)
             || samePath(gv.getYearDBFilePath(rok), DM_AdsConn().getAdsConnection().path());
-        if (pripojenyRok) {
-            ComboBox_Mesiac->clear();
-            int open = -1;
-            {
-                db::Query q = DM_AdsConn().openLookup(QStringLiteral("AdsQuery_tbUctObdMes"));
-                while (q.next()) {
+        // The month this connection works in.
+        int otvoreny = -1;
+        int mesiacov = 0;
+        {
+            db::Query q = DM_AdsConn().openLookup(QStringLiteral("AdsQuery_tbUctObdMes"));
+            for (; q.next(); ++mesiacov) {
+                if (pripojenyRok)
                     ComboBox_Mesiac->addItem(q.asString(QStringLiteral("UctMesiacNazov")));
-                    if (open < 0 && q.asBool(QStringLiteral("Uctuje")))
-                        open = q.asInt(QStringLiteral("ID")) - 1;
-                }
+                if (otvoreny < 0 && q.asBool(QStringLiteral("Uctuje")))
+                    otvoreny = q.asInt(QStringLiteral("ID")) - 1;
             }
-            ComboBox_Mesiac->setCurrentIndex(open < ComboBox_Mesiac->count() ? open : -1);
-        } else {
-            ComboBox_RokChange();
         }
+        if (otvoreny >= mesiacov)
+            otvoreny = -1;
+        if (pripojenyRok)
+            ComboBox_Mesiac->setCurrentIndex(otvoreny);
+        else
+            ComboBox_RokChange();
         globalComboboxMesiacItemIndex = ComboBox_Mesiac->currentIndex();
+        // The period this user works in. After another user's closing it is
+        // not the one stored: the year offered then moves this user, and
+        // the one worked in moves the organisation back, so either is a
+        // change that "Uložiť" takes and "Koniec" asks about.
+        pracovnyRokIndex_ = globalComboboxRokItemIndex;
+        pracovnyMesiacIndex_ = globalComboboxMesiacItemIndex;
+        if (!pripojenyRok) {
+            const int pracovny = ComboBox_Rok->findText(gv.getUctovanyRok().trimmed());
+            if (pracovny >= 0) {
+                pracovnyRokIndex_ = pracovny;
+                pracovnyMesiacIndex_ = otvoreny;
+            }
+        }
 
         ComboBox_BankUst->clear();
         {
@@ -934,8 +953,14 @@ void TFZakladneNastavenia::ComboBox_RokChange()
             path = CGlobalVar::instance().getYearDBFilePath(rok);
         if (!path.isEmpty() && datamodule::databaseFileExists(path)) {
             // A look only: read-only, no reindex, nothing of that year changes.
-            db::Connection other(path, db::OpenMode::ReadOnly);
-            db::Query q(other, TDM_AdsConn::lookupQuery(QStringLiteral("AdsQuery_tbUctObdMes")).sql);
+            // The year this program works in is read through its own
+            // connection: a second one's close would drop SQLite's locks.
+            const bool pripojeny = samePath(path, DM_AdsConn().getAdsConnection().path());
+            std::optional<db::Connection> other;
+            if (!pripojeny)
+                other.emplace(path, db::OpenMode::ReadOnly);
+            db::Query q = pripojeny ? DM_AdsConn().openLookup(QStringLiteral("AdsQuery_tbUctObdMes"))
+                                    : db::Query(*other, TDM_AdsConn::lookupQuery(QStringLiteral("AdsQuery_tbUctObdMes")).sql);
             int open = -1;
             while (q.next()) {
                 ComboBox_Mesiac->addItem(q.asString(QStringLiteral("UctMesiacNazov")));
@@ -1166,13 +1191,26 @@ bool TFZakladneNastavenia::gridChanged(const BookGrid& g) const
     return false;
 }
 
+bool TFZakladneNastavenia::rokZmeneny() const
+{
+    const int rok = ComboBox_Rok->currentIndex();
+    return rok != globalComboboxRokItemIndex || rok != pracovnyRokIndex_;
+}
+
+bool TFZakladneNastavenia::obdobieZmenene() const
+{
+    const int rok = ComboBox_Rok->currentIndex();
+    const int mesiac = ComboBox_Mesiac->currentIndex();
+    return rok != globalComboboxRokItemIndex || mesiac != globalComboboxMesiacItemIndex || rok != pracovnyRokIndex_
+        || mesiac != pracovnyMesiacIndex_;
+}
+
 bool TFZakladneNastavenia::isChanged() const
 {
     if (loading_)
         return false;
     return organisationChanged() || gridChanged(knihy_) || gridChanged(pokladne_)
-        || ComboBox_Rok->currentIndex() != globalComboboxRokItemIndex
-        || ComboBox_Mesiac->currentIndex() != globalComboboxMesiacItemIndex || PredkontacneUcty->isChanged()
+        || obdobieZmenene() || PredkontacneUcty->isChanged()
         || Nastavenia->isChanged();
 }
 
@@ -1196,7 +1234,7 @@ void TFZakladneNastavenia::ulozitUdaje()
             throw Exception(QStringLiteral("Databáza organizácie nie je pripojená"));
 
         const QString rok = ComboBox_Rok->currentText();
-        const bool yearChanged = ComboBox_Rok->currentIndex() != globalComboboxRokItemIndex;
+        const bool yearChanged = rokZmeneny();
         const bool monthChanged = ComboBox_Mesiac->currentIndex() != globalComboboxMesiacItemIndex;
 
         // The rows of the books as they are posted: the advance-invoice rule,
@@ -1320,6 +1358,8 @@ void TFZakladneNastavenia::ulozitUdaje()
         Nastavenia->save();
         transaction.commit();
         saved_ = true;
+        if (yearChanged)
+            ulozenyRok_ = rok;
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("ulozitUdaje"));
     }
@@ -1372,7 +1412,7 @@ void TFZakladneNastavenia::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-bool TFZakladneNastavenia::openModal(QWidget* parent)
+bool TFZakladneNastavenia::openModal(QWidget* parent, QString* ulozenyRok)
 {
     bool saved = false;
     ui::guardHandler(
@@ -1382,6 +1422,8 @@ bool TFZakladneNastavenia::openModal(QWidget* parent)
             ui::MessageService::instance().execDialog(dialog, QStringLiteral("FZakladneNastavenia"),
                                                       dialog.windowTitle());
             saved = dialog.isSaved();
+            if (ulozenyRok)
+                *ulozenyRok = dialog.ulozenyRok_;
         },
         location("openModal"));
     return saved;

@@ -38,8 +38,9 @@ public:
     ~TFZakladneNastavenia() override;
 
     // Creates the dialog, runs it through ui::MessageService::execDialog and
-    // frees it. True when the settings were saved.
-    static bool openModal(QWidget* parent);
+    // frees it. True when the settings were saved; ulozenyRok gets the year
+    // a save made the organisation's active one, empty when none did.
+    static bool openModal(QWidget* parent, QString* ulozenyRok = nullptr);
 
     // True once a save has gone through.
     bool isSaved() const { return saved_; }
@@ -66,6 +67,10 @@ public:
     // The full check before a save, in the dialog's order.
     bool controllBeforePost();
     bool isChanged() const;
+    // The year chosen differs from the one stored or the one worked in.
+    bool rokZmeneny() const;
+    // The year or month chosen differs from those stored or worked in.
+    bool obdobieZmenene() const;
 
     // ---- Save and close ----------------------------------------------------
     // Writes everything; raises with the dialog's location on a failure,
@@ -192,8 +197,13 @@ private:
     QVariant zakladParamId_;
     int globalComboboxRokItemIndex = -1;
     int globalComboboxMesiacItemIndex = -1;
+    // The year and month this user works in; those stored unless another
+    // user's closing moved the organisation on meanwhile.
+    int pracovnyRokIndex_ = -1;
+    int pracovnyMesiacIndex_ = -1;
     int ibanLength = 20;
     bool saved_ = false;
+    QString ulozenyRok_; // the year a save switched to
     bool closing_ = false;
     bool loading_ = true;
 };

@@ -8,6 +8,7 @@
 #include "DbFolderSnapshot.h"
 #include "DbQuery.h"
 #include "ErrorMsg.h"
+#include "ExceptionU.h"
 #include "GlobalVarU.h"
 #include "IniFile.h"
 #include "OrganizacieU.h"
@@ -37,6 +38,8 @@
 #include <QWidget>
 
 #include <cerrno>
+#include <memory>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,6 +50,8 @@ namespace {
 const QString kArchiv = QStringLiteral("Vytvorí sa archív");
 const QString kAktualizacia = QStringLiteral("Prebieha sa aktualizácia");
 const QString kKoniec = QStringLiteral("Koniec");
+// The status line of a run that ended without its result.
+const QString kNedokoncena = QStringLiteral("Aktualizácia sa skončila bez výsledku");
 
 // The run ends quietly when the window asked it to stop.
 struct Zastavenie {};
@@ -94,12 +99,52 @@ QString textObsadenych(const QList<TOrganizacia>& obsadene)
         .arg(menaOrganizacii(obsadene));
 }
 
-// One sentence per organisation whose lock file cannot be used, then what
-// to do about it.
+// The sentences of the organisations whose lock file cannot be used, each
+// with what makes its file right (a file that is no lock file of its own is
+// only removed), then the way on.
 QString textZamkov(const QStringList& zamky)
 {
-    return zamky.join(QLatin1Char(' ')) + QLatin1Char(' ') + organizacie::opravaZamku()
-        + QStringLiteral(" Potom aktualizáciu spustite znova.");
+    return zamky.join(QLatin1Char(' ')) + QStringLiteral(" Potom aktualizáciu spustite znova.");
+}
+
+// The organisations whose archive could not be made, and why: a refusal the
+// user can act on (a link, a right) by its sentence with its code; anything
+// else is an unexpected failure with its trail. Those refused before, added.
+platform::PlainException zlyhaneArchivy(const QList<TOrganizacia>& zlyhane, const QList<std::exception_ptr>& chyby,
+                                        const QStringList& odmietnute)
+{
+    QStringList vety;
+    QString kod;
+    bool len = true; // refusals only
+    for (int i = 0; i < zlyhane.size(); ++i) {
+        QString dovod;
+        QString vlastny;
+        try {
+            if (chyby.value(i))
+                std::rethrow_exception(chyby.value(i));
+        } catch (const std::exception& e) {
+            if (!refusalOf(e, dovod, vlastny)) {
+                dovod = platform::exceptionMessage(e) + QStringLiteral(" - ") + platform::exceptionClassName(e);
+                vlastny.clear();
+            }
+        } catch (...) {
+        }
+        if (vlastny.isEmpty())
+            len = false;
+        else if (kod.isEmpty())
+            kod = vlastny;
+        vety << QStringLiteral("Archív organizácie %1 sa nepodarilo vytvoriť, jej databázy sa preto "
+                               "neaktualizovali: %2")
+                    .arg(menaOrganizacii({zlyhane.at(i)}), dovod);
+    }
+    QString text = vety.join(QLatin1Char(' '));
+    if (!text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1Char('!')))
+        text += QLatin1Char('.');
+    if (!odmietnute.isEmpty())
+        text += QLatin1Char(' ') + odmietnute.join(QLatin1Char(' '));
+    if (len && !kod.isEmpty())
+        return platform::PlainException(text, kod);
+    return platform::PlainException(text);
 }
 
 // What makes a program folder ready for the tool, for the messages.
@@ -399,6 +444,7 @@ void CThreadWorkingUpdate::skontrolovatZastavenie() const
 bool CThreadWorkingUpdate::archivacia()
 {
     chybaArchivu.clear();
+    chybaArchivu_ = nullptr;
     const QString ico = quandel::CGlobalVar::instance().getTxtIco();
     try {
         // A fresh folder each time: nothing left by another run gets into
@@ -423,12 +469,18 @@ bool CThreadWorkingUpdate::archivacia()
         if (platform::makeFolders(ciel) != 0 || !QFileInfo(ciel).isDir())
             throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(ciel));
         QString archiv;
+        // Its failure is told once, with the run's end.
+        std::exception_ptr chyba;
         if (!TFArchivacia::zabalit(formInstance, pracovny.path(), ciel + QLatin1Char('/'), &archiv,
-                                   gv.getZalohaZipFileName()))
+                                   gv.getZalohaZipFileName(), QString(), &chyba)) {
+            if (chyba)
+                std::rethrow_exception(chyba);
             throw platform::PlainException(QStringLiteral("Archív %1 sa nepodarilo vytvoriť v priečinku %2")
                                                .arg(gv.getZalohaZipFileName(), ciel));
+        }
     } catch (const std::exception& e) {
         chybaArchivu = platform::exceptionMessage(e);
+        chybaArchivu_ = std::current_exception();
         return false;
     }
     return true;
@@ -529,43 +581,30 @@ void CThreadWorkingUpdate::beh()
     platform::removePath(logFile("1lofFile"));
     Synchronize([this] { cleerCheckListBoxDB(); });
 
-    // Every organisation is archived before any database is touched.
-    QStringList zlyhane;
-    if (!organizacie.isEmpty())
-        ukazatStatus(kArchiv);
-    for (const TOrganizacia& o : organizacie) {
-        pridavanaOrganizacia = o.nazov;
-        Synchronize([this] { setCheckListBoxDB(); });
-        quandel::CGlobalVar::instance().setTxtIco(o.ico);
-        dbConnectionPath = root + QLatin1Char('/') + o.ico;
-        bool hotovo = false;
-        Synchronize([this, &hotovo] { hotovo = archivacia(); });
-        if (!hotovo) {
-            zlyhane << o.ico;
-            zapisatRiadok(QStringLiteral("Archív %1: %2").arg(o.nazov, chybaArchivu), 8,
-                          ui::ProtocolView::Red, 0);
-        }
-        skontrolovatZastavenie();
-    }
-
-    // An organisation without its archive is not upgraded, nor one another
-    // copy of the program works in: it would go on under a schema it was not
-    // built for. The others are.
-    if (!organizacie.isEmpty())
-        ukazatStatus(kAktualizacia);
+    // Every organisation's lock file first: one that cannot be used, or one
+    // another copy of the program works in, is left as it was, neither
+    // archived nor upgraded. The others stay held alone until each is done.
     QList<TOrganizacia> obsadene;
     QStringList zamky; // a sentence per organisation whose lock file cannot be used
-    for (const TOrganizacia& o : organizacie) {
-        if (o.ico.isEmpty() || zlyhane.contains(o.ico))
+    struct Zabrata {
+        TOrganizacia organizacia;
+        std::unique_ptr<platform::SharedFileLock> zamok;
+    };
+    std::vector<Zabrata> zabrate;
+    for (const TOrganizacia& o : std::as_const(organizacie)) {
+        pridavanaOrganizacia = o.nazov;
+        Synchronize([this] { setCheckListBoxDB(); });
+        if (o.ico.isEmpty())
             continue;
         quandel::CGlobalVar::instance().setTxtIco(o.ico);
-        platform::SharedFileLock sama;
+        auto sama = std::make_unique<platform::SharedFileLock>();
         bool zabrata = false;
         try {
-            zabrata = zabratOrganizaciu(o, sama);
+            zabrata = zabratOrganizaciu(o, *sama);
         } catch (const platform::LockFileError& e) {
             zamky << organizacie::zamokSaNedaOtvorit(e)
-                    + QStringLiteral(", databázy organizácie %1 sa preto neaktualizovali.").arg(menaOrganizacii({o}));
+                    + QStringLiteral(", databázy organizácie %1 sa preto neaktualizovali. ").arg(menaOrganizacii({o}))
+                    + organizacie::opravaZamku(e.error());
             zapisatRiadok(QStringLiteral("%1: súbor zámku sa nedá otvoriť, neaktualizuje sa").arg(o.nazov), 8,
                           ui::ProtocolView::Red, 0);
             continue;
@@ -576,21 +615,52 @@ void CThreadWorkingUpdate::beh()
                           ui::ProtocolView::Red, 0);
             continue;
         }
-        masterDBUt = organizacie::masterFile(root, o.ico);
-        aktualizovatOrganizaciu(o);
+        zabrate.push_back(Zabrata{o, std::move(sama)});
+    }
+
+    // Each organisation held is archived before any database is touched.
+    QList<TOrganizacia> zlyhane;
+    QList<std::exception_ptr> chybyArchivov;
+    if (!zabrate.empty())
+        ukazatStatus(kArchiv);
+    for (Zabrata& z : zabrate) {
+        quandel::CGlobalVar::instance().setTxtIco(z.organizacia.ico);
+        dbConnectionPath = root + QLatin1Char('/') + z.organizacia.ico;
+        bool hotovo = false;
+        Synchronize([this, &hotovo] { hotovo = archivacia(); });
+        if (!hotovo) {
+            zlyhane << z.organizacia;
+            chybyArchivov << chybaArchivu_;
+            // Not upgraded: let go of at once.
+            z.zamok->unlock();
+            zapisatRiadok(QStringLiteral("Archív %1: %2").arg(z.organizacia.nazov, chybaArchivu), 8,
+                          ui::ProtocolView::Red, 0);
+        }
+        skontrolovatZastavenie();
+    }
+
+    // An organisation without its archive is not upgraded: it would go on
+    // under a schema with no way back.
+    bool nazacatie = true;
+    for (Zabrata& z : zabrate) {
+        if (!z.zamok->isLocked())
+            continue;
+        if (nazacatie) {
+            ukazatStatus(kAktualizacia);
+            nazacatie = false;
+        }
+        quandel::CGlobalVar::instance().setTxtIco(z.organizacia.ico);
+        masterDBUt = organizacie::masterFile(root, z.organizacia.ico);
+        aktualizovatOrganizaciu(z.organizacia);
+        z.zamok->unlock();
     }
     QStringList odmietnute;
     if (!zamky.isEmpty())
         odmietnute << textZamkov(zamky);
     if (!obsadene.isEmpty())
         odmietnute << textObsadenych(obsadene);
-    if (!zlyhane.isEmpty()) {
-        QString text = QStringLiteral("Archív sa nepodarilo vytvoriť, databázy organizácií %1 sa preto neaktualizovali")
-                           .arg(zlyhane.join(QStringLiteral(", ")));
-        if (!odmietnute.isEmpty())
-            text += QStringLiteral(". ") + odmietnute.join(QLatin1Char(' '));
-        throw platform::PlainException(text);
-    }
+    if (!zlyhane.isEmpty())
+        throw zlyhaneArchivy(zlyhane, chybyArchivov, odmietnute);
     if (!zamky.isEmpty())
         throw NepouzitelnyZamok(odmietnute.join(QLatin1Char(' ')));
     if (!obsadene.isEmpty())
@@ -764,6 +834,11 @@ void CThreadWorkingUpdate::handleThreadException(std::exception_ptr failure)
     } catch (const std::exception&) {
         // The error box still tells it.
     }
+    // The run has ended: the status line no longer says it goes on.
+    try {
+        ukazatStatus(kNedokoncena);
+    } catch (const std::exception&) {
+    }
     try {
         Synchronize([this] { DoHandleException(); });
     } catch (const std::exception&) {
@@ -776,6 +851,7 @@ void CThreadWorkingUpdate::DoHandleException()
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
     QString kod = QStringLiteral("???");
+    QString refusal;
     try {
         std::rethrow_exception(FException);
     } catch (const NepripravenaInstalacia&) {
@@ -786,13 +862,17 @@ void CThreadWorkingUpdate::DoHandleException()
         kod = organizacie::kodZamku();
     } catch (const std::exception& e) {
         // Another refusal (a file the tool may not write, a link) has its own.
-        if (const QString vlastny = platform::refusalCodeOf(e); !vlastny.isEmpty())
+        QString veta;
+        QString vlastny;
+        if (refusalOf(e, veta, vlastny) && !vlastny.isEmpty()) {
             kod = vlastny;
+            refusal = veta;
+        }
     } catch (...) {
     }
     // A refusal the user can act on is its sentence alone; the location
     // belongs to unexpected failures.
-    QString text = QStringLiteral("Chyba: ") + ui::failureText(FException);
+    QString text = QStringLiteral("Chyba: ") + (refusal.isEmpty() ? ui::failureText(FException) : refusal);
     if (kod == QStringLiteral("???"))
         text += QStringLiteral(" - ThreadIamWorking.DoHandleException>> ");
     showErrorBox(text, kod, formInstance);

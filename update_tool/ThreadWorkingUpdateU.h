@@ -15,8 +15,9 @@ class TDM_DefalultDBReindex;
 class TFUpdate;
 namespace platform { class SharedFileLock; }
 
-// The update tool's run: it archives every organisation of the installation,
-// reindexes its master and year databases, upgrades each year database and
+// The update tool's run: it takes every organisation's lock file, archives
+// each organisation it holds, reindexes its master and year databases,
+// upgrades each year database and
 // reports the result in <install>/tempDir/UpdateDB/InstallPath.ini; an
 // earlier run's result is removed first, so that only this run's success is
 // ever read there. An organisation is upgraded holding its lock file alone;
@@ -54,7 +55,8 @@ public:
 
     // Archives the current organisation (dbConnectionPath, the IČO of the
     // tool's CGlobalVar) into <install>/ZalohaPriInstall; main thread. False,
-    // with the reason in chybaArchivu, when no archive was made.
+    // with the reason in chybaArchivu (and the failure itself kept for the
+    // run's end), when no archive was made.
     bool archivacia();
 
     // ---- display operations (main thread) -----------------------------------
@@ -142,5 +144,6 @@ private:
     QString skript_;
     std::atomic<bool> zastavenie_{false};
     std::exception_ptr FException;
+    std::exception_ptr chybaArchivu_; // the last archive's failure
     int farba_ = 0; // the log colour in effect
 };

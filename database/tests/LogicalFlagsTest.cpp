@@ -246,7 +246,7 @@ TEST_F(YearConnectFlagsTest, ADamagedYearIsRefusedThoughRecordedAsChecked)
         dm.setConnectToDefDBWithReindex(path, stADS_LOCAL, "", "");
         ADD_FAILURE() << "connected";
     } catch (const Exception& e) {
-        EXPECT_TRUE(e.message().endsWith(
+        EXPECT_TRUE(e.message().startsWith(
             QStringLiteral("Súbor databázy %1 je poškodený alebo nie je databázou programu. Obnovte ho zo zálohy.")
                 .arg(path)))
             << e.message().toStdString();

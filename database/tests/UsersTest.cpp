@@ -120,7 +120,7 @@ TEST_F(UsersTest, FailuresOfConnectAndReindexAreRaisedWithTheirLocation)
         {"file that is no database",
          [&] { users.setConnectToDefDBWithReindex(folder.filePath(QStringLiteral("Broken.add")), stADS_LOCAL,
                                                   QString(), QString()); },
-         "TDM_AdsUsers.setConnectToDefDBWithReindex Exception - Súbor databázy ", false},
+         "Súbor databázy ", false},
         {"table that is gone",
          [&] {
              connect();

@@ -161,6 +161,36 @@ QString ownerName(uid_t uid)
     return QString::number(uid);
 }
 
+QString groupNameOf(gid_t gid)
+{
+    if (const struct group* gr = ::getgrgid(gid))
+        return QString::fromLocal8Bit(gr->gr_name);
+    return QString::number(gid);
+}
+
+// Who may remove the entry at path (a link, a name), as the start of a
+// sentence that goes on with what to remove: in a folder its group may
+// write any member may, since whoever may write a folder may remove what is
+// in it; in a sticky one only its owner or the administrator.
+QString whoMayRemove(const QString& path)
+{
+    struct stat folder {};
+    if (::lstat(QFile::encodeName(folderOf(path)).constData(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+        return QStringLiteral("správca počítača musí");
+    if (folder.st_mode & S_ISVTX) {
+        struct stat entry {};
+        if (::lstat(QFile::encodeName(path).constData(), &entry) == 0)
+            return QStringLiteral("jeho vlastník %1 alebo správca počítača musí").arg(ownerName(entry.st_uid));
+        return QStringLiteral("správca počítača musí");
+    }
+    if (folder.st_mode & S_IWOTH)
+        return QStringLiteral("ktokoľvek môže");
+    if (folder.st_mode & S_IWGRP)
+        return QStringLiteral("ktorýkoľvek člen skupiny %1 (nielen správca počítača) môže")
+            .arg(groupNameOf(folder.st_gid));
+    return QStringLiteral("správca počítača musí");
+}
+
 } // namespace
 
 void restrictFileAccess()
@@ -406,18 +436,21 @@ QString cannotWriteText(const QString& path, int err)
     }
     case EROFS:
         return QStringLiteral("Súbor %1 sa nedá zapísať: disk je len na čítanie.").arg(name);
-    case ELOOP:
+    case ELOOP: {
+        const QString link = refusedPath(path);
         return QStringLiteral("%1 je odkaz na iné miesto. V priečinku, do ktorého môžu zapisovať aj iní "
                               "používatelia, program cez odkaz nečíta ani nezapisuje, aby nezmenil ani neprezradil "
-                              "súbor mimo svojich údajov: správca počítača musí odkaz odstrániť, potom to skúste "
-                              "znova.")
-            .arg(QDir::toNativeSeparators(refusedPath(path)));
-    case EMLINK:
+                              "súbor mimo svojich údajov: %2 odkaz odstrániť, potom to skúste znova.")
+            .arg(QDir::toNativeSeparators(link), whoMayRemove(link));
+    }
+    case EMLINK: {
+        const QString file = refusedPath(path);
         return QStringLiteral("Súbor %1 má viac mien (pevné odkazy). V priečinku, do ktorého môžu zapisovať aj iní "
                               "používatelia, program taký súbor nečíta ani doň nezapisuje, aby nezmenil ani "
-                              "neprezradil súbor mimo svojich údajov: správca počítača musí toto meno súboru "
-                              "odstrániť, potom to skúste znova.")
-            .arg(QDir::toNativeSeparators(refusedPath(path)));
+                              "neprezradil súbor mimo svojich údajov: %2 toto meno súboru odstrániť, potom to "
+                              "skúste znova.")
+            .arg(QDir::toNativeSeparators(file), whoMayRemove(file));
+    }
     case EISDIR:
         return QStringLiteral("Súbor %1 sa nedá zapísať: na jeho mieste je priečinok. Premenujte alebo odstráňte ho, "
                               "potom to skúste znova.")
@@ -554,12 +587,21 @@ QString scriptWriter(const struct stat& st)
 
 QByteArray readScript(const QString& path)
 {
+    // The script or its folder, each told as what it is: the program runs
+    // the script, and the folder is where another user could swap it.
     const auto refused = [&path](const QString& what, const QString& who) {
-        return InOutError(QStringLiteral("%1 %2, program ho preto nespustí ako skript: mohol by ho zmeniť iný "
-                                         "používateľ. Správca počítača musí skript %3 a jeho priečinok dať "
-                                         "rootovi a zakázať do nich zápis skupine aj ostatným (inštalácia pre "
-                                         "kanceláriu v README).")
-                              .arg(what, who, QDir::toNativeSeparators(path)),
+        const bool folder = what.startsWith(QStringLiteral("Priečinok"));
+        const QString why = folder
+            ? QStringLiteral("%1 %2, program preto skript %3 z neho nespustí: iný používateľ by ho v ňom mohol "
+                             "zmeniť.")
+                  .arg(what, who, QDir::toNativeSeparators(path))
+            : QStringLiteral("%1 %2, program ho preto nespustí ako skript: mohol by ho zmeniť iný používateľ.")
+                  .arg(what, who);
+        return InOutError(why
+                              + QStringLiteral(" Správca počítača musí skript %1 a jeho priečinok dať rootovi a "
+                                               "zakázať do nich zápis skupine aj ostatným (inštalácia pre kanceláriu "
+                                               "v README).")
+                                    .arg(QDir::toNativeSeparators(path)),
                           rootRefusalCode());
     };
     OpenFolder folder;

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -267,6 +268,36 @@ int OpenFolder::open(const QString& folder)
     return walk(root, rest.split(QLatin1Char('/'), Qt::SkipEmptyParts), fd_, trusted_);
 }
 
+int OpenFolder::openIn(const OpenFolder& parent, const QByteArray& name)
+{
+    close();
+    lastRefused.clear();
+    lastRefusedErr = 0;
+    path_ = join(parent.path(), QFile::decodeName(name));
+    hook("walk", path_);
+    int fd = ::openat(parent.fd(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int err = fd < 0 ? errno : 0;
+    if (fd < 0 && (err == ENOTDIR || err == ELOOP)) {
+        struct stat st {};
+        if (::fstatat(parent.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+            if (parent.trusted()) {
+                fd = ::openat(parent.fd(), name.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+                err = fd < 0 ? errno : 0;
+            } else {
+                err = refuse(path_, ELOOP);
+            }
+        }
+    }
+    if (fd < 0)
+        return err;
+    if (const int trustErr = folderTrust(fd, trusted_)) {
+        ::close(fd);
+        return trustErr;
+    }
+    fd_ = fd;
+    return 0;
+}
+
 int openParent(const QString& path, OpenFolder& folder, QByteArray& name)
 {
     folder.close();
@@ -406,9 +437,9 @@ namespace {
 
 int removeEntry(int dirFd, const QByteArray& name, const QString& shown);
 
-int removeAllIn(int dirFd, const QString& shown)
+int listNames(int dirFd, std::vector<QByteArray>& names)
 {
-    hook("remove", shown);
+    names.clear();
     // A descriptor of its own for the listing: closedir closes it.
     const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listFd < 0)
@@ -419,13 +450,21 @@ int removeAllIn(int dirFd, const QString& shown)
         ::close(listFd);
         return err;
     }
-    std::vector<QByteArray> names;
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray n(entry->d_name);
         if (n != "." && n != "..")
             names.push_back(n);
     }
     ::closedir(dir);
+    return 0;
+}
+
+int removeAllIn(int dirFd, const QString& shown)
+{
+    hook("remove", shown);
+    std::vector<QByteArray> names;
+    if (const int err = listNames(dirFd, names))
+        return err;
     int first = 0;
     for (const QByteArray& n : names) {
         const int err = removeEntry(dirFd, n, join(shown, QFile::decodeName(n)));
@@ -466,6 +505,13 @@ int removeEntry(int dirFd, const QByteArray& name, const QString& shown)
 }
 
 } // namespace
+
+int listFolder(const OpenFolder& folder, std::vector<QByteArray>& names)
+{
+    const int err = listNames(folder.fd(), names);
+    std::sort(names.begin(), names.end());
+    return err;
+}
 
 int removeTree(const QString& path)
 {

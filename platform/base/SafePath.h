@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 #include <fcntl.h>
 
@@ -48,6 +49,9 @@ public:
     // Opens folder itself. 0, or the errno (ELOOP for a link the rule does
     // not follow, named by refusedPath).
     int open(const QString& folder);
+    // Opens the folder name in the open folder parent by the same rule: a
+    // link there is followed only where parent is trusted. 0, or the errno.
+    int openIn(const OpenFolder& parent, const QByteArray& name);
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
     // A link in it is followed.
@@ -90,6 +94,10 @@ int removePath(const QString& path);
 // itself. 0 when nothing is left (or nothing was there), else the errno of
 // the first failure; what could be removed is gone.
 int removeTree(const QString& path);
+// The names in the open folder ("." and ".." left out), sorted by their
+// bytes. 0, or the errno.
+int listFolder(const OpenFolder& folder, std::vector<QByteArray>& names);
+
 // Removes what is in the open folder, keeping the folder.
 int removeContents(const OpenFolder& folder);
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <mutex>
+#include <utility>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -13,12 +14,24 @@ namespace db::detail {
 
 namespace {
 
+// The link or second name SQLite's own open last met on this thread. The
+// engine tries again (read-only, say) where an open fails, and that try
+// begins a new walk: what the first one met is kept here for the failure.
+thread_local platform::PathRefusal metRefusal;
+
 // SQLite's own open and unlink, replaced in its unix file layer: the
 // database, its -wal, -shm and -journal, and the folder it syncs are all
 // reached by the rule, also when another member swaps a name meanwhile.
 int ruleOpen(const char* path, int flags, int mode)
 {
-    return platform::openPath(QFile::decodeName(path), flags, mode_t(mode));
+    const int fd = platform::openPath(QFile::decodeName(path), flags, mode_t(mode));
+    if (fd < 0 && (errno == ELOOP || errno == EMLINK)) {
+        const int err = errno;
+        const platform::PathRefusal refusal = platform::lastRefusal();
+        metRefusal = refusal.err != 0 ? refusal : platform::PathRefusal{QFile::decodeName(path), err};
+        errno = err;
+    }
+    return fd;
 }
 
 int ruleUnlink(const char* path)
@@ -66,11 +79,21 @@ QByteArray enginePath(const QString& path)
 
 void attachRefusal(Error& error)
 {
-    if ((error.code() & 0xff) != SQLITE_CANTOPEN || error.refusedErrno() != 0)
+    const platform::PathRefusal met = std::exchange(metRefusal, platform::PathRefusal{});
+    if (error.refusedErrno() != 0)
         return;
-    const platform::PathRefusal refusal = platform::lastRefusal();
-    if (refusal.err != 0)
-        error.setRefusal(refusal.path, refusal.err);
+    const int primary = error.code() & 0xff;
+    if (primary == SQLITE_CANTOPEN) {
+        const platform::PathRefusal refusal = platform::lastRefusal();
+        if (refusal.err != 0) {
+            error.setRefusal(refusal.path, refusal.err);
+            return;
+        }
+    }
+    // A file the engine could not open where a link stood, told by the
+    // failure it came to (read-only, an I/O error) after trying again.
+    if (met.err != 0 && (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_IOERR))
+        error.setRefusal(met.path, met.err);
 }
 
 void nameRefusal(Error& error, const QString& path)
@@ -122,9 +145,19 @@ sqlite3* openEngine(const QString& path, int flags)
     flags |= SQLITE_OPEN_EXRESCODE;
 #endif
     sqlite3* db = nullptr;
+    metRefusal = platform::PathRefusal{};
     const int rc = sqlite3_open_v2(engine.constData(), &db, flags, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
+        // Opened read-only after its read-write open met a link: refused,
+        // never used as a read-only file.
+        if ((flags & SQLITE_OPEN_READWRITE) != 0 && metRefusal.err != 0 && sqlite3_db_readonly(db, "main") == 1) {
+            const platform::PathRefusal met = std::exchange(metRefusal, platform::PathRefusal{});
+            sqlite3_close_v2(db);
+            Error e(SQLITE_CANTOPEN_SYMLINK, QStringLiteral("a link on the way to the file: ") + path);
+            e.setRefusal(met.path, met.err);
+            throw e;
+        }
         return db;
     }
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));

@@ -4,15 +4,22 @@
 #include "DbFileReader.h"
 #include "DbSnapshot.h"
 #include "FileAccess.h"
+#include "FileOps.h"
 #include "PlatformErrors.h"
+#include "SafePath.h"
 #include "SaveFile.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace db {
 
@@ -41,47 +48,110 @@ void copyFolderWithSnapshots(const QString& source, const QString& targetParent,
     copyFolderWithSnapshots(source, targetParent, options);
 }
 
-void copyFolderWithSnapshots(const QString& source, const QString& targetParent,
-                             const FolderSnapshotOptions& options)
-{
-    const QDir zdroj(source);
-    if (!zdroj.exists())
-        throw platform::InOutError(QStringLiteral("Priečinok organizácie %1 neexistuje").arg(source));
-    const QDir ciel(QDir(targetParent).filePath(zdroj.dirName()));
-    if (platform::makeFolders(ciel.path()) != 0)
-        throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(ciel.path()));
+namespace {
 
-    QDirIterator it(source, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString cesta = it.next();
-        const QFileInfo fi = it.fileInfo();
-        const QString relativna = zdroj.relativeFilePath(cesta);
-        const QString cielova = ciel.filePath(relativna);
-        // What a link points to would be missing from the copy (and an
-        // archive with links is never restored): refused, not skipped.
-        if (fi.isSymLink() || (!fi.isDir() && !fi.isFile()))
+// A link, a second name or a folder swapped on the way, met while the copy
+// reads: the rule's sentence with its code, naming what was met.
+[[noreturn]] void refused(const QString& path, int err)
+{
+    throw platform::InOutError(platform::cannotWriteText(path, err), platform::cannotWriteCode(err));
+}
+
+// A link in the folder copied: what it points to would be missing from the
+// copy (and an archive with links is never restored). Where others may
+// write the folder, the rule's own sentence; in a folder of this user alone
+// the link is this user's or root's, to be removed all the same.
+[[noreturn]] void linkInCopy(const platform::OpenFolder& folder, const QString& path)
+{
+    if (!folder.trusted())
+        refused(path, ELOOP);
+    throw platform::InOutError(
+        QStringLiteral("V priečinku organizácie je odkaz %1 na iné miesto: záloha by bez toho, na čo vedie, nebola "
+                       "úplná, a program cez odkaz nezálohuje. Odstráňte odkaz z priečinka organizácie, potom to "
+                       "skúste znova.")
+            .arg(QDir::toNativeSeparators(path)),
+        platform::cannotWriteCode(ELOOP));
+}
+
+// Runs a read of path by the rule; a refusal the rule met on its way (a
+// name swapped for a link meanwhile) comes out as its sentence.
+template <typename Read>
+void readByRule(Read&& read)
+{
+    try {
+        read();
+    } catch (const Error& e) {
+        if (e.refusedErrno() != 0)
+            refused(e.refusedFile(), e.refusedErrno());
+        throw;
+    } catch (const platform::InOutError& e) {
+        const platform::PathRefusal refusal = platform::lastRefusal();
+        if (!platform::isRefusal(e) && refusal.err != 0)
+            refused(refusal.path, refusal.err);
+        throw;
+    }
+}
+
+struct Copy {
+    const FolderSnapshotOptions& options;
+    QDir target;
+};
+
+void copyTree(const Copy& copy, const platform::OpenFolder& folder, const QString& relativeFolder)
+{
+    std::vector<QByteArray> names;
+    if (const int err = platform::listFolder(folder, names))
+        throw platform::InOutError(QStringLiteral("Priečinok %1 sa nedá čítať: %2")
+                                       .arg(QDir::toNativeSeparators(folder.path()), platform::systemErrorText(err)));
+    for (const QByteArray& n : names) {
+        const QString name = QFile::decodeName(n);
+        const QString cesta = folder.path() + QLatin1Char('/') + name;
+        const QString relativna = relativeFolder.isEmpty() ? name : relativeFolder + QLatin1Char('/') + name;
+        const QString cielova = copy.target.filePath(relativna);
+        struct stat st {};
+        if (::fstatat(folder.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT)
+                continue; // gone meanwhile
+            throw platform::InOutError(QStringLiteral("Súbor %1 sa nedá čítať: %2")
+                                           .arg(QDir::toNativeSeparators(cesta), platform::systemErrorText(errno)));
+        }
+        if (S_ISLNK(st.st_mode))
+            linkInCopy(folder, cesta);
+        const bool isDir = S_ISDIR(st.st_mode);
+        if (!isDir && !S_ISREG(st.st_mode))
             throw platform::InOutError(
-                QStringLiteral("V priečinku organizácie je odkaz alebo špeciálny súbor %1; záloha by nebola úplná")
-                    .arg(cesta));
-        if (options.include && !options.include(relativna, fi.isDir()))
-            continue;
-        if (fi.isDir()) {
-            if (platform::makeFolders(cielova) != 0)
+                QStringLiteral("V priečinku organizácie je špeciálny súbor %1; záloha by nebola úplná").arg(cesta));
+        // A second name of a file in a folder others may write could be
+        // another's file.
+        if (!isDir && st.st_nlink > 1 && !folder.trusted())
+            refused(cesta, EMLINK);
+        const bool included = !copy.options.include || copy.options.include(relativna, isDir);
+        if (isDir) {
+            platform::OpenFolder sub;
+            if (const int err = sub.openIn(folder, n)) {
+                if (err == ELOOP || err == EMLINK)
+                    refused(platform::refusedPath(cesta), err);
+                if (err == ENOENT)
+                    continue;
+                throw platform::InOutError(QStringLiteral("Priečinok %1 sa nedá čítať: %2")
+                                               .arg(QDir::toNativeSeparators(cesta), platform::systemErrorText(err)));
+            }
+            if (included && platform::makeFolders(cielova) != 0)
                 throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(cielova));
+            copyTree(copy, sub, relativna);
             continue;
         }
-        if (isCompanion(fi.fileName()))
+        if (!included || isCompanion(name))
             continue;
         platform::makeFolders(QFileInfo(cielova).absolutePath());
-        if (options.isDatabase && options.isDatabase(relativna)) {
+        if (copy.options.isDatabase && copy.options.isDatabase(relativna)) {
             try {
-                snapshotDatabase(cesta, cielova, options.quickCheck);
+                readByRule([&] { snapshotDatabase(cesta, cielova, copy.options.quickCheck); });
                 continue;
             } catch (const Error& e) {
                 const int code = e.primaryCode();
-                if (!options.unsoundDatabase || (code != SQLITE_NOTADB && code != SQLITE_CORRUPT)
-                    || !options.unsoundDatabase(relativna, e))
+                if (!copy.options.unsoundDatabase || (code != SQLITE_NOTADB && code != SQLITE_CORRUPT)
+                    || !copy.options.unsoundDatabase(relativna, e))
                     throw;
             }
             // Byte for byte, with what SQLite would need to read it. The file
@@ -89,14 +159,37 @@ void copyFolderWithSnapshots(const QString& source, const QString& targetParent,
             // hold it open (SQLite locks no -wal or -journal).
             for (const char* suffix : {"-wal", "-journal"}) {
                 const QString companion = cesta + QLatin1String(suffix);
-                if (QFileInfo(companion).isFile())
-                    copyPlain(companion, cielova + QLatin1String(suffix));
+                struct stat cst {};
+                if (::fstatat(folder.fd(), QFile::encodeName(name + QLatin1String(suffix)).constData(), &cst,
+                              AT_SYMLINK_NOFOLLOW)
+                        == 0
+                    && S_ISREG(cst.st_mode))
+                    readByRule([&] { copyPlain(companion, cielova + QLatin1String(suffix)); });
             }
-            FileReader(cesta).copyTo(cielova);
+            readByRule([&] { FileReader(cesta).copyTo(cielova); });
             continue;
         }
-        copyPlain(cesta, cielova);
+        readByRule([&] { copyPlain(cesta, cielova); });
     }
+}
+
+} // namespace
+
+void copyFolderWithSnapshots(const QString& source, const QString& targetParent,
+                             const FolderSnapshotOptions& options)
+{
+    // The tree is read through descriptors of its folders, never by a path
+    // checked before: a folder swapped for a link meanwhile is refused.
+    platform::OpenFolder zdroj;
+    if (const int err = zdroj.open(source)) {
+        if (err == ELOOP || err == EMLINK)
+            refused(platform::refusedPath(source), err);
+        throw platform::InOutError(QStringLiteral("Priečinok organizácie %1 neexistuje").arg(source));
+    }
+    const QDir ciel(QDir(targetParent).filePath(QFileInfo(QDir::cleanPath(source)).fileName()));
+    if (platform::makeFolders(ciel.path()) != 0)
+        throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(ciel.path()));
+    copyTree(Copy{options, ciel}, zdroj, QString());
 }
 
 bool hasDatabaseHeader(const QString& path)

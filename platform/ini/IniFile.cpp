@@ -11,6 +11,7 @@
 
 #include <QHash>
 
+#include <cerrno>
 #include <cmath>
 #include <mutex>
 #include <optional>
@@ -129,12 +130,13 @@ void IniFile::load(bool throwWhenUnreadable)
     }
 }
 
-void IniFile::save() const
+void IniFile::save(bool whole) const
 {
     // What is written back holds what was read: through a link, or a name of
     // a file with several, that would copy a file outside the program's into
-    // it.
-    if (const int err = platform::unsafeToWrite(fileName_))
+    // it. A file written whole from the program's own data replaces such a
+    // name itself (SaveFile renames over it, never through it).
+    if (const int err = platform::unsafeToWrite(fileName_); err != 0 && !(whole && (err == ELOOP || err == EMLINK)))
         throw platform::InOutError(platform::cannotWriteText(fileName_, err), platform::cannotWriteCode(err));
     QString text;
     const auto addLine = [&text](const QString& line) {
@@ -169,6 +171,20 @@ void IniFile::beginBatch()
         return;
     load(false);
     batch_ = true;
+}
+
+void IniFile::commitWhole()
+{
+    if (!batch_)
+        return;
+    batch_ = false;
+    try {
+        makeFolderFor(fileName_);
+        save(true);
+    } catch (...) {
+        load(false);
+        throw;
+    }
 }
 
 void IniFile::commit()

@@ -45,6 +45,13 @@ public:
     // written. beginBatch within a batch and commit outside one do nothing.
     void beginBatch();
     void commit();
+    // commit() for a file the program writes whole from its own data (which
+    // file of the organisation a user opened last): a symbolic link or a
+    // second name of another file at its name, which beginBatch did not
+    // read through where the file-access rule refuses it, is replaced
+    // itself, never followed, so that nobody's link keeps the file from
+    // being written. Anything else is refused as by commit().
+    void commitWhole();
     bool inBatch() const { return batch_; }
 
     void eraseSection(const QString& section);
@@ -63,7 +70,7 @@ private:
     struct Section { QString name; QString header; QList<Entry> entries; };
 
     void load(bool throwWhenUnreadable);
-    void save() const;
+    void save(bool whole = false) const;
     void saveChanges();
     Section* findSection(const QString& name);
     const Section* findSection(const QString& name) const;

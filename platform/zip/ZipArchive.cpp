@@ -22,7 +22,6 @@ namespace libzip {
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -197,36 +196,51 @@ struct PackItem {
     time_t modified = 0;
 };
 
-void collect(const std::filesystem::path& folder, const QString& prefix, const QString& archivePath,
+// A link, a second name or a folder swapped on the way met while the tree
+// is read: the rule's sentence with its code, which names what was met.
+[[noreturn]] void refused(const QString& path, int err)
+{
+    throw Error(platform::cannotWriteText(path, err), platform::cannotWriteCode(err));
+}
+
+// Lists the tree below the open folder through descriptors of its folders,
+// never by a path checked before: a folder swapped for a link meanwhile is
+// refused, not followed.
+void collect(const platform::OpenFolder& folder, const QString& prefix, const QString& archivePath,
              std::vector<PackItem>& items)
 {
-    std::error_code ec;
-    std::vector<std::filesystem::path> children;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        children.push_back(it->path());
-    if (ec)
-        cannotWrite(archivePath, QStringLiteral("%1 sa nedá čítať (%2)")
-                                     .arg(QFile::decodeName(folder.c_str()), QString::fromStdString(ec.message())));
-    std::sort(children.begin(), children.end());
-    for (const std::filesystem::path& child : children) {
-        const QString shown = QFile::decodeName(child.c_str());
+    std::vector<QByteArray> names;
+    if (const int err = platform::listFolder(folder, names))
+        cannotWrite(archivePath, QStringLiteral("%1 sa nedá čítať (%2)").arg(folder.path(), systemError(err)));
+    for (const QByteArray& n : names) {
+        const QString shown = folder.path() + QLatin1Char('/') + QFile::decodeName(n);
         struct stat st {};
-        if (::lstat(child.c_str(), &st) != 0)
+        if (::fstatat(folder.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             cannotWrite(archivePath, QStringLiteral("%1 sa nedá čítať (%2)").arg(shown, systemError(errno)));
         PackItem item;
-        item.name = prefix + QFile::decodeName(child.filename().c_str());
-        item.path = child.native();
+        item.name = prefix + QFile::decodeName(n);
+        item.path = QFile::encodeName(shown).toStdString();
         item.mode = st.st_mode;
         item.modified = st.st_mtime;
         if (S_ISDIR(st.st_mode)) {
+            platform::OpenFolder sub;
+            if (const int err = sub.openIn(folder, n)) {
+                if (err == ELOOP || err == EMLINK)
+                    refused(platform::refusedPath(shown), err);
+                cannotWrite(archivePath, QStringLiteral("%1 sa nedá čítať (%2)").arg(shown, systemError(err)));
+            }
             item.directory = true;
             items.push_back(item);
-            collect(child, item.name + QLatin1Char('/'), archivePath, items);
+            collect(sub, item.name + QLatin1Char('/'), archivePath, items);
         } else if (S_ISREG(st.st_mode)) {
+            // A file with a second name in a folder others may write could
+            // be another's file.
+            if (st.st_nlink > 1 && !folder.trusted())
+                refused(shown, EMLINK);
             item.size = zip_uint64_t(st.st_size);
             items.push_back(item);
         } else if (S_ISLNK(st.st_mode)) {
-            cannotWrite(archivePath, QStringLiteral("%1 je odkaz").arg(shown));
+            refused(shown, ELOOP);
         } else {
             cannotWrite(archivePath, QStringLiteral("%1 nie je obyčajný súbor").arg(shown));
         }
@@ -262,7 +276,13 @@ zip_int64_t fileSourceCallback(void* userdata, void* data, zip_uint64_t length, 
         source->atEnd = false;
         source->fd = platform::openPath(source->path, O_RDONLY);
         if (source->fd < 0) {
-            zip_error_set(&source->error, ZIP_ER_OPEN, errno);
+            const int err = errno;
+            // A name swapped for a link or a second name since the listing:
+            // refused by the rule's sentence.
+            if ((err == ELOOP || err == EMLINK) && !source->state->failure)
+                source->state->failure = std::make_exception_ptr(
+                    Error(platform::cannotWriteText(source->path, err), platform::cannotWriteCode(err)));
+            zip_error_set(&source->error, ZIP_ER_OPEN, err);
             return -1;
         }
         return 0;
@@ -578,7 +598,15 @@ void packInto(const QString& folder, const QString& archivePath, const Progress&
         cannotWrite(archivePath, QStringLiteral("súbor už existuje"));
 
     std::vector<PackItem> items;
-    collect(std::filesystem::path(QFile::encodeName(folder).toStdString()), QString(), archivePath, items);
+    {
+        platform::OpenFolder top;
+        if (const int err = top.open(folder)) {
+            if (err == ELOOP || err == EMLINK)
+                refused(platform::refusedPath(folder), err);
+            cannotWrite(archivePath, QStringLiteral("priečinok %1 sa nedá čítať (%2)").arg(folder, systemError(err)));
+        }
+        collect(top, QString(), archivePath, items);
+    }
 
     // The archive is written under a temporary name made here with the
     // shared mode first (libzip gives its own file the mode of the one it

@@ -188,6 +188,17 @@ TEST_P(DamagedFilesTest, StartUpEndsClosedAndLeavesTheFileAsItWas)
 
     EXPECT_EQ(fileHash(path), before) << "the damaged file was changed";
     EXPECT_TRUE(shownNaming(path)) << "no message names " << path.toStdString();
+    // One box: the refusal's sentence with its code and, for a file of the
+    // organisation, the way back; never the data module's trail.
+    const QStringList boxes = errorBoxes();
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
+    for (const char* internal : {"???", ">>", "EDatabaseError", "setConnectToDefDB", "TForm1"})
+        EXPECT_FALSE(boxes[0].contains(QLatin1String(internal))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("Kód riešenia:081"))) << boxes[0].toStdString();
+    if (c.target != Target::Users)
+        EXPECT_TRUE(boxes[0].contains(QStringLiteral("(Služby / Obnova údajov)"))
+                    && boxes[0].contains(QStringLiteral("(Služby / Výber organizácie)")))
+            << boxes[0].toStdString();
     EXPECT_FALSE(DM_AdsConn().getAdsConnection().isOpen());
     EXPECT_FALSE(DM_AdsMaster().getAdsConnection().isOpen());
     EXPECT_FALSE(DM_AdsUsers().getAdsConnection().isOpen());

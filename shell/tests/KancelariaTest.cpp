@@ -609,7 +609,9 @@ protected:
 // ErrorLogFile.log and at transactionText.txt, and a second name of root's
 // own file at the organisation's lock file. The file outside keeps its
 // bytes, mode and owner; a write the program cannot do without is refused
-// with the path named, and a connect it belongs to is not made.
+// with the path named, and a connect it belongs to is not made. A file the
+// program writes whole from its own data (DBConn.ini) is named, not read
+// through, and replaced by the program's own.
 TEST_F(OdkazyTest, TheProgramRunByRootWritesNothingThroughALinkOrASecondName)
 {
     QTemporaryDir vonku;
@@ -625,12 +627,14 @@ TEST_F(OdkazyTest, TheProgramRunByRootWritesNothingThroughALinkOrASecondName)
     } pripady[] = {
         {"a link at INI/DBConn.ini", QStringLiteral("INI/DBConn.ini"), false,
          [this] {
-             // What it leads to holds no organisation: the user picks one.
+             // Not read through: the start names it, the user picks the
+             // organisation, and the program's own file replaces the link.
              startup::Answers a;
              a.chooseName = QStringLiteral("Firma");
              spustit(a);
+             EXPECT_FALSE(QFileInfo(folder.filePath(QStringLiteral("INI/DBConn.ini"))).isSymLink());
          },
-         "078", false},
+         "078", true},
         {"a link at the rows file", QStringLiteral("INI/Suvaha%1%2.ini").arg(kIco).arg(2024), false,
          [this] {
              spustit();
@@ -645,14 +649,15 @@ TEST_F(OdkazyTest, TheProgramRunByRootWritesNothingThroughALinkOrASecondName)
          "*", true},
         {"a link at ErrorLogFile.log", QStringLiteral("ErrorLogFile.log"), false,
          [this] {
-             // A year database that is no database: its refusal is logged.
+             // A year database that is no database: its refusal is logged,
+             // and told by its own sentence (081, naming the database).
              QFile rok(yearPath(kIco, 2024));
              ASSERT_TRUE(rok.open(QIODevice::WriteOnly | QIODevice::Truncate));
              rok.write(QByteArray("Toto nie je databáza.\r\n").repeated(200));
              rok.close();
              spustit();
          },
-         nullptr, false},
+         "081", false},
         {"a link at transactionText.txt", QStringLiteral("transactionText.txt"), false,
          [this] {
              spustit();
@@ -699,7 +704,8 @@ TEST_F(OdkazyTest, TheProgramRunByRootWritesNothingThroughALinkOrASecondName)
         const QStringList boxy = errorBoxes();
         if (p.kod) {
             ASSERT_EQ(boxy.size(), 1) << boxy.join(QLatin1Char('\n')).toStdString();
-            EXPECT_TRUE(boxy[0].contains(cesta)) << boxy[0].toStdString();
+            const bool oRoku = QLatin1String(p.kod) == QLatin1String("081");
+            EXPECT_TRUE(boxy[0].contains(oRoku ? yearPath(kIco, 2024) : cesta)) << boxy[0].toStdString();
             if (QLatin1String(p.kod) != QLatin1String("*"))
                 EXPECT_TRUE(boxy[0].endsWith(QStringLiteral("Kód riešenia:") + QLatin1String(p.kod)))
                     << boxy[0].toStdString();

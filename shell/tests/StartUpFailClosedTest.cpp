@@ -179,7 +179,8 @@ TEST_F(StartUpFailClosedTest, AConnectThatThrowsIsRefused)
             form.FormActivate();
         }
 
-        EXPECT_FALSE(shownOf(QStringLiteral("error")).isEmpty()) << shownKinds().join(',').toStdString();
+        // Told as the refusal of a file the user acts on, with its code.
+        EXPECT_FALSE(errorBoxes().isEmpty()) << shownKinds().join(',').toStdString();
         EXPECT_EQ(CGlobalVar::instance().getprogUserName(), QStringLiteral("admin"));
         EXPECT_FALSE(form.suDatabazyPripojene());
         EXPECT_EQ(menuMask(form), kRefused);

@@ -426,7 +426,9 @@ TEST_F(ZakladneNastaveniaTest, YearWithoutDatabaseOffersOnlyJanuary)
 // Another member's closing moved the organisation to the next year (the
 // master's active year) while this member still works in the year before:
 // the dialog offers that year with its own open month, not the month of the
-// year this member works in, and "Uložiť" stores what is then chosen.
+// year this member works in. "Uložiť" is there for what is offered (it moves
+// this member) as for the year worked in (it moves the organisation back),
+// and stores what is then chosen; "Koniec" asks before it closes.
 TEST_F(ZakladneNastaveniaTest, AYearAnotherMemberMovedToIsOfferedWithItsOwnMonth)
 {
     DM_AdsConn().getAdsConnection().exec(QStringLiteral("UPDATE tbUctObdMes SET Uctuje = (ID = 12)"));
@@ -446,6 +448,7 @@ TEST_F(ZakladneNastaveniaTest, AYearAnotherMemberMovedToIsOfferedWithItsOwnMonth
         int month2025;
     };
     const Case cases[] = {
+        {"the year and month offered", [](TFZakladneNastavenia&) {}, 2025, 12, 1},
         {"the month of the year offered", [](TFZakladneNastavenia& d) { d.Button_MesiacPlus->click(); }, 2025, 12,
          2},
         {"back to the year this member works in",
@@ -465,15 +468,20 @@ TEST_F(ZakladneNastaveniaTest, AYearAnotherMemberMovedToIsOfferedWithItsOwnMonth
         EXPECT_EQ(d.ComboBox_Rok->currentText(), QStringLiteral("2025"));
         EXPECT_EQ(d.ComboBox_Mesiac->count(), 12);
         EXPECT_EQ(d.ComboBox_Mesiac->currentText(), januar);
-        // What is offered is what is stored: nothing to save yet, and ◄ ►
-        // comes back to the same year and month.
+        // What is offered is stored, but not what this member works in:
+        // "Uložiť" takes it. ◄ ► comes back to the same year and month, and
+        // the year worked in (◄) is a change of what is stored.
         d.Timer_ZmenaTimer();
-        EXPECT_FALSE(d.BitBtn_Ulozit->isEnabled());
+        EXPECT_TRUE(d.BitBtn_Ulozit->isEnabled());
         d.Button_RokMinus->click();
+        EXPECT_EQ(d.ComboBox_Mesiac->currentText(), december);
+        d.Timer_ZmenaTimer();
+        EXPECT_TRUE(d.BitBtn_Ulozit->isEnabled());
         d.Button_RokPlus->click();
         EXPECT_EQ(d.ComboBox_Mesiac->currentText(), januar);
         d.Timer_ZmenaTimer();
-        EXPECT_FALSE(d.BitBtn_Ulozit->isEnabled());
+        EXPECT_TRUE(d.BitBtn_Ulozit->isEnabled());
+        EXPECT_TRUE(d.isChanged());
 
         c.choose(d);
         save(d);

@@ -400,7 +400,8 @@ TEST_F(ZalohaTest, BackupThatCannotBeWholeLeavesNothing)
     const Case cases[] = {
         {"cancel", nullptr, false, nullptr},
         {"unwritable", "subor.txt/Zalohy", false, "<<createZipArchive>> Kód riešenia:???"},
-        {"link in the data", "Zalohy", true, "záloha by nebola úplná - EInOutError >>TForm1.archivacia Kód riešenia:???"},
+        {"link in the data", "Zalohy", true, "program cez odkaz nezálohuje. Odstráňte odkaz z priečinka organizácie, "
+                                             "potom to skúste znova. Kód riešenia:078"},
     };
     QDir().mkpath(folder.filePath(QStringLiteral("Zalohy")));
     for (const Case& c : cases) {
@@ -428,11 +429,108 @@ TEST_F(ZalohaTest, BackupThatCannotBeWholeLeavesNothing)
         if (c.chyba) {
             ASSERT_EQ(chyby.size(), 1);
             EXPECT_TRUE(chyby[0].endsWith(QString::fromUtf8(c.chyba))) << chyby[0].toStdString();
+            // A link is named, and told by its sentence alone.
+            if (c.sOdkazom) {
+                EXPECT_TRUE(chyby[0].startsWith(QStringLiteral("V priečinku organizácie je odkaz %1 na iné miesto")
+                                                    .arg(QDir::toNativeSeparators(odkaz))))
+                    << chyby[0].toStdString();
+                for (const char* vnutorne : {"EInOutError", ">>", "???"})
+                    EXPECT_FALSE(chyby[0].contains(QLatin1String(vnutorne))) << chyby[0].toStdString();
+            }
         } else {
             EXPECT_EQ(shownKinds(), QStringList{"FolderDialog"});
         }
         EXPECT_TRUE(informacie().isEmpty());
         EXPECT_TRUE(form.suDatabazyPripojene());
+    }
+}
+
+// In an organisation's folder the group may write, another member's link
+// (left there, or swapped in for the year's folder as the backup reads the
+// tree): the backup and the restore (its safety archive) are
+// refused by the rule's sentence naming the link, with its code (078), and
+// never by an internal trail; no archive is made, the data stay as they are
+// and connected, and the other member's file is not read into an archive.
+TEST_F(ZalohaTest, ALinkInTheOrganisationsFolderIsRefusedByItsSentence)
+{
+    TForm1 form;
+    const QString archiv = zalohaPredZmenou(form);
+    ASSERT_FALSE(archiv.isEmpty());
+    for (const QString& f : {root(), organizacia(), organizacia() + QStringLiteral("/WivoDB2024")})
+        ASSERT_TRUE(pravaPriecinka(f, 02770));
+    const QString sukromny = folder.filePath(QStringLiteral("clen/sukromny"));
+    const QMap<QString, QByteArray> cudzie = sukromnyPriecinok(sukromny);
+    const QString rokovy = organizacia() + QStringLiteral("/WivoDB2024");
+    const QString presunuty = folder.filePath(QStringLiteral("presunuty"));
+    const QString zalohy = folder.filePath(QStringLiteral("Zalohy"));
+    const QString bezpecnostne = folder.filePath(QStringLiteral("ZalohaPriObnove"));
+
+    enum class Praca { Zaloha, Obnova };
+    const struct {
+        const char* nazov;
+        Praca praca;
+        bool vymena; // the year's folder swapped while the tree is read, else a link left in it
+    } pripady[] = {
+        {"a backup, a link in the year's folder", Praca::Zaloha, false},
+        {"a restore, a link in the year's folder", Praca::Obnova, false},
+        {"a backup, the year's folder swapped", Praca::Zaloha, true},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        messages.service().clearShown();
+        const QString spojka = p.vymena ? rokovy : rokovy + QStringLiteral("/mzdy");
+        if (!p.vymena)
+            ASSERT_TRUE(odkaz(sukromny + QStringLiteral("/mzdy.txt"), spojka));
+        const QStringList zalohyPred = obsah(zalohy);
+        const QStringList bezpecnostnePred = obsah(bezpecnostne);
+        bool vymenene = false;
+        bool vratene = false;
+        {
+            // Once its listing reaches the year's folder: moved aside, a link
+            // to the member's folder in its place; back after that call.
+            const HakCesty hak([&](const char* stage, const QString& cesta) {
+                if (!p.vymena)
+                    return;
+                const bool tu = QDir::cleanPath(cesta) == rokovy;
+                if (vymenene && !vratene && !tu) {
+                    vratene = ::unlink(QFile::encodeName(rokovy).constData()) == 0 && premenovat(presunuty, rokovy);
+                    return;
+                }
+                if (!vymenene && tu && qstrcmp(stage, "walk") == 0)
+                    vymenene = premenovat(rokovy, presunuty) && odkaz(sukromny, rokovy);
+            });
+            if (p.praca == Praca::Zaloha) {
+                vybratPriecinok(zalohy);
+                EXPECT_FALSE(form.archivacia());
+            } else {
+                vybratArchiv(archiv);
+                EXPECT_FALSE(form.obnovaUdajov());
+            }
+        }
+        if (vymenene && !vratene) {
+            ASSERT_EQ(::unlink(QFile::encodeName(rokovy).constData()), 0);
+            ASSERT_TRUE(premenovat(presunuty, rokovy));
+        }
+        if (p.vymena)
+            EXPECT_TRUE(vymenene);
+        if (!p.vymena)
+            ASSERT_TRUE(QFile::remove(spojka));
+
+        const QStringList chyby = errorBoxes();
+        ASSERT_EQ(chyby.size(), 1) << chyby.join('\n').toStdString();
+        EXPECT_TRUE(chyby[0].startsWith(QDir::toNativeSeparators(spojka) + QStringLiteral(" je odkaz na iné miesto.")))
+            << chyby[0].toStdString();
+        EXPECT_TRUE(chyby[0].contains(QStringLiteral("ktorýkoľvek člen skupiny"))) << chyby[0].toStdString();
+        EXPECT_TRUE(chyby[0].endsWith(QStringLiteral("Kód riešenia:078"))) << chyby[0].toStdString();
+        for (const char* vnutorne : {"EInOutError", ">>", "???", "TForm1"})
+            EXPECT_FALSE(chyby[0].contains(QLatin1String(vnutorne))) << chyby[0].toStdString();
+        EXPECT_EQ(obsah(zalohy), zalohyPred);
+        EXPECT_EQ(obsah(bezpecnostne), bezpecnostnePred);
+        EXPECT_TRUE(obsah(folder.path(), {QStringLiteral("Database2*")}).isEmpty());
+        EXPECT_TRUE(form.suDatabazyPripojene());
+        EXPECT_EQ(pocet(DM_AdsConn().getAdsConnection(), markery(QStringLiteral("po zálohe"))), 1);
+        EXPECT_EQ(odtlacok(sukromny), cudzie);
+        EXPECT_TRUE(QFileInfo(rokovy).isDir() && !QFileInfo(rokovy).isSymLink());
     }
 }
 

@@ -496,19 +496,19 @@ TEST_F(UpdateRun, AnOrganisationAnotherCopyWorksInIsLeftAsItWas)
 }
 
 // A lock file that cannot be used (a folder at the path of Beta's): Beta is
-// left as it was and named with its file and what to do (076, the sentence
-// alone), the others are upgraded, and there is no result. With another
-// copy in Alfa meanwhile both are named.
+// left as it was, unarchived, and named with its file and what to do (076,
+// the sentence alone: a folder is only removed, as the program's own 076
+// says), the others are archived and upgraded, and there is no result. With
+// another copy in Alfa meanwhile both are named, and nothing is archived.
 TEST_F(UpdateRun, AnOrganisationWhoseLockFileCannotBeUsedIsLeftAsItWas)
 {
     const QString zamok = koren() + QStringLiteral("/22222222.zamok");
     ASSERT_TRUE(QDir().mkpath(zamok));
     const QString vetaBeta =
         QStringLiteral("Chyba: Súbor zámku organizácie %1 sa nedá otvoriť (na jeho mieste je priečinok), databázy "
-                       "organizácie Beta (22222222) sa preto neaktualizovali. Nechajte správcu počítača nastaviť "
-                       "súboru vlastníka, skupinu a práva hlavnej databázy organizácie (čítanie a zápis aj pre "
-                       "skupinu), alebo ho odstrániť, keď organizáciu nemá otvorenú nikto; program ho potom vytvorí "
-                       "znova. Potom aktualizáciu spustite znova.")
+                       "organizácie Beta (22222222) sa preto neaktualizovali. Nechajte správcu počítača to, čo stojí "
+                       "na jeho mieste, odstrániť, keď organizáciu nemá otvorenú nikto; program potom vytvorí "
+                       "vlastný súbor zámku. Potom aktualizáciu spustite znova.")
             .arg(zamok);
     const struct {
         const char* what;
@@ -523,8 +523,11 @@ TEST_F(UpdateRun, AnOrganisationWhoseLockFileCannotBeUsedIsLeftAsItWas)
             ASSERT_EQ(ina.startWith({QStringLiteral("--shared"), koren() + QStringLiteral("/11111111.zamok"),
                                      QStringLiteral("0"), rok(kAlfa, 2024)}),
                       QStringLiteral("open"));
+        const qsizetype archivovPred = archivy().size();
 
         const Okno okno = spustit();
+
+        EXPECT_EQ(archivy().size(), archivovPred + (c.inaVAlfe ? 0 : 1));
 
         const QStringList polia = chybovePolia();
         ASSERT_EQ(polia.size(), 1);
@@ -1047,6 +1050,57 @@ TEST_F(UpdateRun, AYearDatabaseTheRunCannotWriteIsRefusedBeforeAnythingIsDone)
         EXPECT_TRUE(bezPracovnehoPriecinka());
         p.opravit();
     }
+}
+
+// Every organisation's lock file unusable (a folder at Alfa's, a second name
+// of another file at Beta's): the run checks them before it archives, so it
+// archives none, upgrades none, names both with what to do (only removing
+// each, in the 076 sentences), and its status line no longer says that the
+// upgrade goes on.
+TEST_F(UpdateRun, WhenEveryLockFileIsRefusedNothingIsArchived)
+{
+    QTemporaryDir vonku;
+    const QString ine = vonku.filePath(QStringLiteral("ine"));
+    zapisat(ine, "iný súbor");
+    const QString zamokAlfa = koren() + QStringLiteral("/11111111.zamok");
+    const QString zamokBeta = koren() + QStringLiteral("/22222222.zamok");
+    ASSERT_TRUE(QDir().mkpath(zamokAlfa));
+    QFile::remove(zamokBeta);
+    ASSERT_EQ(::link(QFile::encodeName(ine).constData(), QFile::encodeName(zamokBeta).constData()), 0);
+    ASSERT_TRUE(testsupport::setMode(koren(), 02770));
+    zapisat(vysledok(), kPredoslyVysledok);
+    const std::string pred = obsah(koren());
+
+    const Okno okno = spustit();
+
+    EXPECT_TRUE(archivy().isEmpty()) << archivy().join(' ').toStdString();
+    EXPECT_TRUE(bezPracovnehoPriecinka());
+    EXPECT_FALSE(okno.archiv);
+    EXPECT_FALSE(okno.koniec);
+    EXPECT_NE(okno.status, QStringLiteral("Prebieha sa aktualizácia"));
+    EXPECT_NE(okno.status, QStringLiteral("Vytvorí sa archív"));
+    EXPECT_EQ(okno.status, QStringLiteral("Aktualizácia sa skončila bez výsledku"));
+    EXPECT_EQ(vysledokBehu(), QString());
+    EXPECT_EQ(verzia(kAlfa, 2024), kStaraVerzia);
+    EXPECT_EQ(verzia(kBeta, 2024), kStaraVerzia);
+    EXPECT_EQ(obsah(koren()), pred);
+    const QStringList polia = chybovePolia();
+    ASSERT_EQ(polia.size(), 1) << polia.join('\n').toStdString();
+    const QString& text = polia.first();
+    EXPECT_TRUE(text.contains(QStringLiteral("Súbor zámku organizácie %1 sa nedá otvoriť (na jeho mieste je priečinok), "
+                                             "databázy organizácie Alfa (11111111) sa preto neaktualizovali. Nechajte "
+                                             "správcu počítača to, čo stojí na jeho mieste, odstrániť")
+                                  .arg(zamokAlfa)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Súbor zámku organizácie %1 sa nedá otvoriť (má viac mien (pevné odkazy)), "
+                                             "databázy organizácie Beta (22222222) sa preto neaktualizovali. Keď "
+                                             "organizáciu nemá otvorenú nikto, môže toto meno súboru odstrániť")
+                                  .arg(zamokBeta)))
+        << text.toStdString();
+    // Only removing: an owner or mode given to either would go elsewhere.
+    EXPECT_FALSE(text.contains(QStringLiteral("vlastníka, skupinu a práva"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Kód riešenia:076"))) << text.toStdString();
+    EXPECT_TRUE(QFileInfo(zamokAlfa).isDir());
 }
 
 // ---- a member's run ---------------------------------------------------------------

@@ -332,6 +332,9 @@ TEST_P(PackRefusal, LeavesNothingAtTheArchive)
         FAIL() << "packed";
     } catch (const zip::Error& e) {
         EXPECT_TRUE(e.message().contains(QString::fromUtf8(GetParam().messagePart))) << e.message().toStdString();
+        // A link is the file-access rule's refusal, with its code.
+        const bool link = GetParam().fault == PackFault::LinkBelow || GetParam().fault == PackFault::DanglingLinkBelow;
+        EXPECT_EQ(e.refusalCode(), link ? QStringLiteral("078") : QString());
     }
     EXPECT_EQ(tree(outFolder), before);
 }
