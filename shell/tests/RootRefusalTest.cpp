@@ -1,35 +1,23 @@
-// The program started by root in a program folder another user may change
-// refuses at once with one sentence and its code, and changes nothing there;
-// in a folder only root may write it goes on. A program folder reached
-// through a link (moved to another disk and linked back) works as any other.
+// The program started by root where another user could change what it would
+// use refuses at once with one sentence and its code, and changes nothing
+// there; in a folder only root may write it goes on. A program folder
+// reached through a link (moved to another disk and linked back) works as
+// any other.
 #include "Marlit2014U.h"
 #include "StartUpSupport.h"
 
 #include "FileModes.h"
 #include "MessageService.h"
+#include "ScriptedMain.h"
 #include "ShownTexts.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <unistd.h>
-
-namespace {
-
-QStringList everything(const QString& folder)
-{
-    QStringList found;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << it.next();
-    found.sort();
-    return found;
-}
-
-} // namespace
 
 TEST(RootRefusal, RootIsRefusedInAGroupsFolderAndWorksInItsOwn)
 {
@@ -46,7 +34,6 @@ TEST(RootRefusal, RootIsRefusedInAGroupsFolderAndWorksInItsOwn)
 
     // The office's folder: the group writes where the programs write.
     ASSERT_TRUE(testsupport::setMode(folder.filePath(QStringLiteral("INI")), 02770));
-    const QStringList before = everything(folder.path());
     EXPECT_TRUE(odmietnutRoota({folder.path()}));
     const QStringList boxes = testsupport::shownTexts(messages, QStringLiteral("ErrorBox"));
     ASSERT_EQ(boxes.size(), 1);
@@ -54,7 +41,91 @@ TEST(RootRefusal, RootIsRefusedInAGroupsFolderAndWorksInItsOwn)
         << boxes[0].toStdString();
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("ako člen skupiny"))) << boxes[0].toStdString();
     EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("Kód riešenia:080"))) << boxes[0].toStdString();
-    EXPECT_EQ(everything(folder.path()), before);
+}
+
+// The program's main started by root in root's own program folder (root's
+// and closed to everyone else) where something the program would use is
+// not root's alone: a folder the group may write, Database/ as a link to a
+// folder the group may write, the settings file the group may write, the
+// users database of a member. Each time one error box naming what was met,
+// code 080, the program ends, and nothing changed in the folder nor where
+// the link leads: every file's owner, mode and bytes are as before.
+TEST(RootRefusal, TheProgramsMainStartedByRootChangesNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the refusal is root's";
+    const uid_t clen = testsupport::unusedUid();
+    const gid_t skupina = testsupport::unusedGid();
+    QTemporaryDir mimo; // where a link leads
+    const auto subor = [](const QString& path, const QByteArray& bytes, mode_t mode) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        ASSERT_TRUE(testsupport::setMode(path, mode));
+    };
+    // Returns what the refusal begins with.
+    using Pripad = std::function<QString(const QString& program)>;
+    const struct {
+        const char* nazov;
+        Pripad priprav;
+        const char* hovori;
+    } pripady[] = {
+        {"INI/ the group may write", [&](const QString& p) {
+             EXPECT_EQ(::chown(QFile::encodeName(p + QStringLiteral("/INI")).constData(), 0, skupina), 0);
+             EXPECT_TRUE(testsupport::setMode(p + QStringLiteral("/INI"), 02770));
+             return QStringLiteral("Priečinok ") + p + QStringLiteral("/INI");
+         }, "môže meniť skupina"},
+        {"Database/ a link to a folder the group may write", [&](const QString& p) {
+             const QString ciel = mimo.filePath(QStringLiteral("Database"));
+             QDir(p + QStringLiteral("/Database")).removeRecursively();
+             subor(ciel + QStringLiteral("/Ver10/DBUsers/DBUsers.add"), "SQLite format 3", 0660);
+             EXPECT_EQ(::chown(QFile::encodeName(ciel).constData(), 0, skupina), 0);
+             EXPECT_TRUE(testsupport::setMode(ciel, 02770));
+             EXPECT_TRUE(QFile::link(ciel, p + QStringLiteral("/Database")));
+             return QStringLiteral("Priečinok ") + ciel + QStringLiteral(", kam vedie odkaz ") + p
+                 + QStringLiteral("/Database,");
+         }, "môže meniť skupina"},
+        {"INI/DBConn.ini root:group 0660", [&](const QString& p) {
+             const QString ini = p + QStringLiteral("/INI/DBConn.ini");
+             EXPECT_EQ(::chown(QFile::encodeName(ini).constData(), 0, skupina), 0);
+             EXPECT_TRUE(testsupport::setMode(ini, 0660));
+             return QStringLiteral("Súbor ") + ini;
+         }, "môže meniť skupina"},
+        {"a member's DBUsers.add", [&](const QString& p) {
+             const QString users = p + QStringLiteral("/Database/Ver10/DBUsers/DBUsers.add");
+             EXPECT_EQ(::chown(QFile::encodeName(users).constData(), clen, skupina), 0);
+             return QStringLiteral("Súbor ") + users;
+         }, "patrí používateľovi"},
+    };
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.nazov);
+        QTemporaryDir priecinok;
+        const QString p = priecinok.path();
+        ASSERT_TRUE(testsupport::setMode(p, 0755));
+        subor(p + QStringLiteral("/INI/DBConn.ini"),
+              "[ConnectPath]\r\nValue=" + QFile::encodeName(p) + "/Database/Ver10/12345678/Master/Master.add\r\n", 0600);
+        subor(p + QStringLiteral("/Database/Ver10/DBUsers/DBUsers.add"), "SQLite format 3", 0600);
+        subor(p + QStringLiteral("/CSV/ErroTextRiesenie.csv"), "Kod;Text\r\n1;Nesprávne zadaný údaj\r\n", 0644);
+        const QString zaciatok = c.priprav(p);
+        const QStringList pred = testsupport::folderListing(p);
+        const QStringList predMimo = testsupport::folderListing(mimo.path());
+
+        const testsupport::ScriptedRun run = testsupport::runScriptedMain(QStringLiteral(MARLIT2014_SCRIPTED), p);
+
+        ASSERT_TRUE(run.ended) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+        const QStringList boxy = run.shown(QStringLiteral("ErrorBox"));
+        ASSERT_EQ(run.texts.size(), 1) << run.output.toStdString();
+        ASSERT_EQ(boxy.size(), 1) << run.output.toStdString();
+        EXPECT_TRUE(boxy[0].startsWith(zaciatok)) << boxy[0].toStdString();
+        EXPECT_TRUE(boxy[0].contains(QString::fromUtf8(c.hovori))) << boxy[0].toStdString();
+        EXPECT_TRUE(boxy[0].contains(QStringLiteral("ako člen skupiny"))) << boxy[0].toStdString();
+        EXPECT_TRUE(boxy[0].endsWith(QStringLiteral("Kód riešenia:080"))) << boxy[0].toStdString();
+        EXPECT_EQ(testsupport::folderListing(p), pred);
+        EXPECT_EQ(testsupport::folderListing(mimo.path()), predMimo);
+    }
 }
 
 namespace startup {
