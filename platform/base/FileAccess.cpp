@@ -753,6 +753,11 @@ int openJudged(const QString& path, bool script)
     QString who = scriptWriter(inFolder);
     if (!who.isEmpty()) {
         what = QStringLiteral("Priečinok %1").arg(QDir::toNativeSeparators(folder.path()));
+    } else if (!S_ISREG(st.st_mode)) {
+        // No file to read (a folder has several names of its own).
+        ::close(fd);
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return -1;
     } else if (who = scriptWriter(st); !who.isEmpty()) {
         what = (script ? QStringLiteral("Skript %1") : QStringLiteral("Súbor %1")).arg(shown);
     } else if (st.st_nlink > 1) {

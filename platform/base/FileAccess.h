@@ -124,7 +124,8 @@ QByteArray readScript(const QString& path);
 // rename any entry of an office's program folder, a shipped folder
 // included, and put his own in its place. Opens the file for reading; the
 // descriptor (close-on-exec, the caller's to close), or -1 with errno when
-// it cannot be opened (ENOENT: it is not there). A file another user could
+// it cannot be opened (ENOENT: it is not there; EISDIR: a folder is). A
+// file another user could
 // have changed throws InOutError with the Slovak sentence naming it (or its
 // folder) and the code of rootRefusalCode(); a link or a second name,
 // cannotWriteText's sentence with its code.
