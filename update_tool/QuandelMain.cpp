@@ -51,7 +51,8 @@ int runQuandel(int argc, char** argv)
         if (const QString kod = platform::refusalCodeOf(e); !kod.isEmpty())
             showErrorBox(platform::exceptionMessage(e), kod);
         else
-            ui::MessageService::instance().error(nullptr, QStringLiteral("Update-v1123"), platform::exceptionMessage(e));
+            ui::MessageService::instance().error(nullptr, QStringLiteral("Update-v1123"),
+                                                 platform::exceptionMessage(e));
         return 1;
     }
     registerProgramSqlFunctions();

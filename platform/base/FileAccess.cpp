@@ -602,7 +602,9 @@ private:
     // none is another user's to change (or the link leads nowhere).
     static QString onTheWay(const QString& folder, const QByteArray& text, const QString& shown)
     {
-        const auto parts = [](const QByteArray& t) { return QFile::decodeName(t).split(QLatin1Char('/'), Qt::SkipEmptyParts); };
+        const auto parts = [](const QByteArray& t) {
+            return QFile::decodeName(t).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        };
         QStringList rest = parts(text);
         QString current = text.startsWith('/') ? QString() : folder; // empty: the root
         int links = 0;
@@ -775,7 +777,8 @@ QByteArray readJudged(const QString& path, bool script)
     const int fd = openJudged(path, script);
     if (fd < 0) {
         const int err = errno;
-        throw InOutError((script ? QStringLiteral("Skript %1 sa nedá čítať: %2") : QStringLiteral("Súbor %1 sa nedá čítať: %2"))
+        throw InOutError((script ? QStringLiteral("Skript %1 sa nedá čítať: %2")
+                                 : QStringLiteral("Súbor %1 sa nedá čítať: %2"))
                              .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(err))));
     }
     struct Closer {

@@ -126,7 +126,9 @@ TEST_F(DodaneSubory, AMembersReplacementOfAShippedFolderIsRefused)
              zapisat(p + QStringLiteral("/XSD/dph2020.xsd"), citat(dist + QStringLiteral("/XSD/dph2020.xsd")));
          },
          [] {
-             return zachytit([] { const xml::Schema schema(platform::programPath(QStringLiteral("XSD/dph2020.xsd"))); });
+             return zachytit([] {
+                 const xml::Schema schema(platform::programPath(QStringLiteral("XSD/dph2020.xsd")));
+             });
          }},
         {"what a schema in XSD/ includes", p + QStringLiteral("/Spolocne"),
          [&] {
