@@ -1,5 +1,7 @@
 #include "ErrorTextU.h"
 #include "ExceptionU.h"
+#include "FileAccess.h"
+#include "PlatformErrors.h"
 #include "ProgramInfo.h"
 #include "ServiceU.h"
 #include "TextFile.h"
@@ -51,7 +53,8 @@ void CErrorText::readErrorTextExcel(const QString& fileName)
     if (!QFileInfo::exists(fileName))
         return;
     try {
-        const QStringList lines = platform::splitLines(platform::readTextFile(fileName));
+        // Shipped with the programs: only as no other user could have changed it.
+        const QStringList lines = platform::splitLines(platform::decodeText(platform::readShippedFile(fileName)));
         for (qsizetype i = 1; i < lines.size(); ++i) {
             QString line = lines.at(i);
             // Spaces would split the text: hide them from the splitter.
@@ -71,6 +74,10 @@ void CErrorText::readErrorTextExcel(const QString& fileName)
             list_.append(entry);
         }
     } catch (const std::exception& e) {
+        // A catalogue another user could have changed is refused with its
+        // sentence and code, no failure to log.
+        if (platform::isRefusal(e))
+            platform::rethrowRefusal(e);
         const QString msg = locatedMessage(QStringLiteral("CErrorText.readErrorTextExcel"), e);
         appendProgramErrorLog(msg); // a log that cannot be written is told on stderr
         throw platform::PlainException(msg);

@@ -19,7 +19,8 @@ public:
     static void destroy();
 
     // Loads the program folder's catalogue; throws platform::PlainException
-    // when the file exists but cannot be read.
+    // when the file exists but cannot be read, and readShippedFile's refusal
+    // (code 080) when another user could have changed it.
     CErrorText();
     // Loads the given catalogue file instead.
     explicit CErrorText(const QString& fileName);

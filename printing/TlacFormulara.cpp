@@ -57,6 +57,9 @@ QString sablonaFormulara(const QString& key, const QString& prefix, const QStrin
             throw;
         throw report::CatalogError(QStringLiteral("Tlačová zostava ") + nazov + QStringLiteral(": ") + e.message());
     } catch (const platform::InOutError& e) {
+        // A refusal is its own sentence with its code.
+        if (!e.refusalCode().isEmpty())
+            throw;
         // A working copy that cannot be made names the file only, too.
         throw platform::InOutError(QStringLiteral("Tlačová zostava „") + key + QStringLiteral("“: ") + e.message());
     }

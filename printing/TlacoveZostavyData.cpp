@@ -580,6 +580,10 @@ namespace tlac {
 
 bool jeChybaTlace(const std::exception& e)
 {
+    // A refusal with its code (a template or picture another user could
+    // have changed, a link) is shown as its sentence, never in a trail.
+    if (!platform::refusalCodeOf(e).isEmpty())
+        return false;
     return dynamic_cast<const Exception*>(&e) || dynamic_cast<const report::CatalogError*>(&e)
         || dynamic_cast<const report::TemplateError*>(&e) || dynamic_cast<const report::ReportError*>(&e)
         || dynamic_cast<const platform::InOutError*>(&e);

@@ -20,6 +20,7 @@ namespace tlac {
 
 // Failures of a print that the dialog shows as its own: the program's
 // Exception and the report kit's (catalogue, template, layout, file copy).
+// A refusal with its code is none: it goes on as it is.
 bool jeChybaTlace(const std::exception& e);
 // The working copy of a shipped template file, made from the shipped one on
 // first use and kept afterwards, so a designed template stays.

@@ -9,6 +9,7 @@
 #include "ExceptionU.h"
 #include "FileAccess.h"
 #include "GlobalVarU.h"
+#include "HeapPolicy.h"
 #include "MessageService.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
@@ -105,6 +106,9 @@ bool odmietnutRoota(const QStringList& priecinky)
 
 int runMarlit2014(int argc, char** argv)
 {
+    // Before anything makes a file: books and settings are not for others.
+    platform::restrictFileAccess();
+    platform::keepFreedHeap();
     const std::unique_ptr<QLockFile> lock = lockSingleInstance();
     if (!lock)
         return 0;

@@ -10,7 +10,9 @@ class QCoreApplication;
 class QLockFile;
 class QWidget;
 
-// The program's entry: one running copy at a time, the process-wide objects,
+// The program's entry, all that main does: the file-access mask and the
+// heap's policy first, one running copy at a time, root refused where
+// another user could change what it would use, the process-wide objects,
 // the data modules and the main window, then the event loop until the main
 // window closes. Returns the exit code; a second copy ends at once with 0.
 int runMarlit2014(int argc, char** argv);

@@ -60,6 +60,7 @@
 #include "TFVykazZiskovAStrat2015.h"
 #include "TFZoznamFaktPoklUctDen.h"
 #include "TFZoznamUsers.h"
+#include "TextFile.h"
 #include "ThreadFillDB.h"
 #include "TlacoveZostavy.h"
 #include "Upomienky.h"
@@ -99,6 +100,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QUrl>
@@ -2330,10 +2332,30 @@ void TForm1::Kontrolaaktualizacii1Click()
         otvoritUrl_(url);
 }
 
+namespace {
+
+// The help file as the desktop's opener gets it: read where no other user
+// could have changed it, and handed over as a copy in a folder of this
+// user's own for as long as the program runs, so that nothing another user
+// puts at the help's name later is what the opener reads. A refusal throws.
+QString kopiaNapovedy(const QString& help)
+{
+    const QByteArray obsah = platform::readShippedFile(help);
+    static QTemporaryDir priecinok(QDir(QDir::tempPath()).filePath(QStringLiteral("Marlit2014-napoveda-XXXXXX")));
+    if (!priecinok.isValid())
+        return QString();
+    const QString kopia = priecinok.filePath(QFileInfo(help).fileName());
+    platform::saveFile(kopia, obsah);
+    return kopia;
+}
+
+} // namespace
+
 void TForm1::Napoveda1Click()
 {
     const QString help = platform::programPath(QStringLiteral("Help/Wivo.chm"));
-    if (!QFileInfo::exists(help) || !otvoritUrl_ || !otvoritUrl_(QUrl::fromLocalFile(help)))
+    const QString kopia = QFileInfo::exists(help) ? kopiaNapovedy(help) : QString();
+    if (kopia.isEmpty() || !otvoritUrl_ || !otvoritUrl_(QUrl::fromLocalFile(kopia)))
         ui::MessageService::instance().warning(this, QStringLiteral("Nápoveda"),
                                                QStringLiteral("Súbor nápovedy sa nedá otvoriť: ") + help);
 }

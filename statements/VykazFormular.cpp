@@ -8,6 +8,7 @@
 #include "FormTexts.h"
 #include "MessageService.h"
 #include "ProgramInfo.h"
+#include "Report.h"
 #include "ServiceU.h"
 #include "TFSKNace.h"
 
@@ -295,12 +296,15 @@ void VykazFormular::nacitatObrazky()
     QString nenacitany;
     for (int strana = 1; strana <= vzhlad_.pocetStran; ++strana) {
         const QString path = obrazokCesta(strana);
-        QPixmap pixmap;
-        if (!QFileInfo::exists(path) || !pixmap.load(path)) {
+        // Shipped with the programs: only as no other user could have
+        // changed it (a refusal goes on to the form's opener).
+        const QImage obraz = QFileInfo::exists(path) ? report::shippedImage(path) : QImage();
+        if (obraz.isNull()) {
             if (nenacitany.isEmpty() && !(strana == 1 && prvyChyba))
                 nenacitany = path;
             continue;
         }
+        const QPixmap pixmap = QPixmap::fromImage(obraz);
         QLabel* image = Images_[strana - 1];
         image->setPixmap(pixmap);
         image->resize(pixmap.size());

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 #ifndef MARLIT_DIST_DIR
 #error "MARLIT_DIST_DIR must name the dist/ folder of the sources"
 #endif
@@ -20,9 +22,15 @@ TempProgramFolder::TempProgramFolder()
     QDir root(dir_.path());
     for (const char* sub : {"CSV", "INI", "Database"})
         root.mkpath(QString::fromLatin1(sub));
+    // Shipped: closed to writes of the group and others whatever the test's
+    // umask, as an installation leaves it (else the programs refuse it).
     const QDir csv(QStringLiteral(MARLIT_DIST_DIR "/CSV"));
-    for (const QFileInfo& fi : csv.entryInfoList(QDir::Files))
-        QFile::copy(fi.absoluteFilePath(), root.filePath(QStringLiteral("CSV/") + fi.fileName()));
+    ::chmod(QFile::encodeName(root.filePath(QStringLiteral("CSV"))).constData(), 0755);
+    for (const QFileInfo& fi : csv.entryInfoList(QDir::Files)) {
+        const QString copy = root.filePath(QStringLiteral("CSV/") + fi.fileName());
+        QFile::copy(fi.absoluteFilePath(), copy);
+        ::chmod(QFile::encodeName(copy).constData(), 0644);
+    }
     qputenv("MARLIT_HOME", QFile::encodeName(dir_.path()));
 }
 

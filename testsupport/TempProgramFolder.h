@@ -9,7 +9,7 @@ namespace testsupport {
 
 // A temporary program folder for one test: MARLIT_HOME points at it while the
 // object lives, it holds CSV/, INI/ and Database/, and CSV/ has a copy of the
-// shipped catalogue files.
+// shipped catalogue files, closed to the group's and others' writes.
 class TempProgramFolder {
 public:
     TempProgramFolder();

@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
+#include <sys/stat.h>
+
 namespace testsupport {
 
 const XmlElement* XmlElement::child(const QString& n) const
@@ -105,8 +107,13 @@ void installSchemas(const QString& programFolder)
     const QDir dist(QStringLiteral(MARLIT_DIST_DIR "/XSD"));
     const QDir ciel(QDir(programFolder).filePath(QStringLiteral("XSD")));
     ciel.mkpath(QStringLiteral("."));
-    for (const QFileInfo& fi : dist.entryInfoList({QStringLiteral("*.xsd")}, QDir::Files))
+    // Closed to writes of the group and others whatever the test's umask, as
+    // an installation leaves them (else the programs refuse them).
+    ::chmod(QFile::encodeName(ciel.path()).constData(), 0755);
+    for (const QFileInfo& fi : dist.entryInfoList({QStringLiteral("*.xsd")}, QDir::Files)) {
         QFile::copy(fi.absoluteFilePath(), ciel.filePath(fi.fileName()));
+        ::chmod(QFile::encodeName(ciel.filePath(fi.fileName())).constData(), 0644);
+    }
 }
 
 QString schemaErrors(const QString& xml, const QString& xsd)

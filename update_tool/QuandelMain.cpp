@@ -4,6 +4,7 @@
 #include "ErrorMsg.h"
 #include "ErrorTextU.h"
 #include "FileAccess.h"
+#include "HeapPolicy.h"
 #include "MessageService.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
@@ -21,6 +22,9 @@
 
 int runQuandel(int argc, char** argv)
 {
+    // Before anything makes a file: databases, archives and logs are not for others.
+    platform::restrictFileAccess();
+    platform::keepFreedHeap();
     QApplication app(argc, argv);
     ui::loadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     // Root in a folder another user may change: refused before anything is
@@ -43,7 +47,12 @@ int runQuandel(int argc, char** argv)
     try {
         CErrorText::create();
     } catch (const std::exception& e) {
-        ui::MessageService::instance().error(nullptr, QStringLiteral("Update-v1123"), platform::exceptionMessage(e));
+        // A catalogue another user could have changed: its sentence and code.
+        if (const QString kod = platform::refusalCodeOf(e); !kod.isEmpty())
+            showErrorBox(platform::exceptionMessage(e), kod);
+        else
+            ui::MessageService::instance().error(nullptr, QStringLiteral("Update-v1123"),
+                                                 platform::exceptionMessage(e));
         return 1;
     }
     registerProgramSqlFunctions();

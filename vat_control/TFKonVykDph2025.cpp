@@ -15,6 +15,7 @@
 #include "MessageService.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
+#include "Report.h"
 #include "ServiceU.h"
 #include "TlacFormulara.h"
 #include "WorkTableModel.h"
@@ -355,12 +356,15 @@ void TFKonVykDph2025::nacitatObrazky()
     casti << kvdph::kodySekcii();
     for (const QString& cast : std::as_const(casti)) {
         const QString path = cestaObrazka(rok, cast);
-        QPixmap pixmap;
-        if (!QFileInfo::exists(path) || !pixmap.load(path)) {
+        // Shipped with the programs: only as no other user could have
+        // changed it (a refusal goes on to the form's opener).
+        const QImage obraz = QFileInfo::exists(path) ? report::shippedImage(path) : QImage();
+        if (obraz.isNull()) {
             // The pictures after it stay empty; the form does not open.
             chybajuciObrazok_ = path;
             return;
         }
+        const QPixmap pixmap = QPixmap::fromImage(obraz);
         if (cast == QLatin1String("header")) {
             Image_Header->setPixmap(pixmap);
             Image_Header->resize(pixmap.size());

@@ -17,6 +17,7 @@
 #include "PlatformErrors.h"
 #include "RozlozenieDph.h"
 #include "ProgramInfo.h"
+#include "Report.h"
 #include "ServiceU.h"
 #include "TlacFormulara.h"
 
@@ -299,11 +300,14 @@ void FormularDanPriznania::nacitatObrazky()
     for (int i = 0; i < obrazky_.size(); ++i) {
         const QString path = platform::programPath(
             QStringLiteral("Images/dpdph/%1/%1_DanPrizn-Str%2.jpg").arg(imageYear_).arg(i + 1));
-        QPixmap pixmap;
-        if (!QFileInfo::exists(path) || !pixmap.load(path)) {
+        // Shipped with the programs: only as no other user could have
+        // changed it (a refusal goes on to the form's opener).
+        const QImage obraz = QFileInfo::exists(path) ? report::shippedImage(path) : QImage();
+        if (obraz.isNull()) {
             chybajuciObrazok_ = path;
             return;
         }
+        const QPixmap pixmap = QPixmap::fromImage(obraz);
         obrazky_[i]->setPixmap(pixmap);
         obrazky_[i]->resize(pixmap.size());
         obrazky_[i]->parentWidget()->resize(pixmap.size().expandedTo(vzhlad_.strany[i]));

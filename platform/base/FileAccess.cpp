@@ -14,6 +14,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <set>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -486,51 +489,206 @@ QString otherWriter(const struct stat& st)
     return {};
 }
 
-// The first folder below fd (shown as path), or script of its SQL/, that
-// another user may change; empty when there is none.
-QString firstForeign(int fd, const QString& path, bool scripts, int depth)
-{
-    const int listFd = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listFd < 0)
-        return {};
-    DIR* dir = ::fdopendir(listFd);
-    if (!dir) {
-        ::close(listFd);
-        return {};
-    }
-    QList<QByteArray> names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray n(entry->d_name);
-        if (n != "." && n != "..")
-            names << n;
-    }
-    ::closedir(dir);
-    for (const QByteArray& n : names) {
+// Root's look at a program folder: everything the programs could read,
+// run or write there, at every depth, and what a link there leads to, for
+// the first thing another user may change.
+class RootsLook {
+public:
+    // The first such thing below the open folder fd (shown as path), the
+    // folder itself judged by the caller; empty when there is none.
+    QString below(int fd, const QString& path)
+    {
         struct stat st {};
-        if (::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        const QString shown = path + QLatin1Char('/') + QFile::decodeName(n);
-        if (S_ISREG(st.st_mode) && scripts) {
-            if (const QString who = otherWriter(st); !who.isEmpty())
-                return QStringLiteral("Súbor %1 %2").arg(QDir::toNativeSeparators(shown), who);
-            continue;
-        }
-        if (!S_ISDIR(st.st_mode))
-            continue;
-        if (const QString who = otherWriter(st); !who.isEmpty())
-            return QStringLiteral("Priečinok %1 %2").arg(QDir::toNativeSeparators(shown), who);
-        if (depth >= 16)
-            continue;
-        const int sub = ::openat(fd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (sub < 0)
-            continue;
-        const QString found = firstForeign(sub, shown, depth == 0 && n == "SQL", depth + 1);
-        ::close(sub);
-        if (!found.isEmpty())
+        if (::fstat(fd, &st) == 0)
+            seen_.insert({st.st_dev, st.st_ino});
+        std::vector<Frame> stack;
+        if (QString found = enter(stack, ::dup(fd), path); !found.isEmpty())
             return found;
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            if (top.next >= top.names.size()) {
+                ::close(top.fd);
+                stack.pop_back();
+                continue;
+            }
+            const QByteArray name = top.names.at(top.next++);
+            const int parent = top.fd;
+            const QString shown = top.shown + QLatin1Char('/') + QFile::decodeName(name);
+            if (QString found = entry(stack, parent, name, shown); !found.isEmpty()) {
+                for (Frame& f : stack)
+                    ::close(f.fd);
+                return found;
+            }
+        }
+        return {};
     }
-    return {};
-}
+
+private:
+    struct Frame {
+        int fd = -1;
+        QString shown;
+        QList<QByteArray> names;
+        qsizetype next = 0;
+    };
+
+    // Lists the folder open at fd (taken over) onto the stack.
+    QString enter(std::vector<Frame>& stack, int fd, const QString& shown)
+    {
+        if (fd < 0)
+            return unreadable(shown, errno);
+        const int listFd = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+        if (!dir) {
+            const int err = errno;
+            if (listFd >= 0)
+                ::close(listFd);
+            ::close(fd);
+            return unreadable(shown, err);
+        }
+        Frame frame;
+        frame.fd = fd;
+        frame.shown = shown;
+        while (const dirent* e = ::readdir(dir)) {
+            const QByteArray n(e->d_name);
+            if (n != "." && n != "..")
+                frame.names << n;
+        }
+        ::closedir(dir);
+        stack.push_back(std::move(frame));
+        return {};
+    }
+
+    // Gone meanwhile, or no folder any more, is nothing to judge; a folder
+    // root cannot look into (no descriptor left) is not taken on trust.
+    static QString unreadable(const QString& shown, int err)
+    {
+        if (err == ENOENT || err == ENOTDIR || err == ELOOP)
+            return {};
+        return QStringLiteral("Priečinok %1 sa nedá prezrieť (%2)")
+            .arg(QDir::toNativeSeparators(shown), QString::fromLocal8Bit(std::strerror(err)));
+    }
+
+    static QString named(const struct stat& st, const QString& shown)
+    {
+        return (S_ISDIR(st.st_mode) ? QStringLiteral("Priečinok %1") : QStringLiteral("Súbor %1"))
+            .arg(QDir::toNativeSeparators(shown));
+    }
+
+    QString entry(std::vector<Frame>& stack, int parent, const QByteArray& name, const QString& shown)
+    {
+        struct stat st {};
+        if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return {};
+        if (S_ISLNK(st.st_mode))
+            return link(stack, parent, name, shown);
+        if (const QString who = otherWriter(st); !who.isEmpty())
+            return named(st, shown) + QLatin1Char(' ') + who;
+        if (!S_ISDIR(st.st_mode) || !seen_.insert({st.st_dev, st.st_ino}).second)
+            return {};
+        return enter(stack, ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC),
+                     shown);
+    }
+
+    // The programs follow a link in a folder only root may write: what it
+    // leads to is judged, and every folder on the way there, as if it stood
+    // in the link's place.
+    QString link(std::vector<Frame>& stack, int parent, const QByteArray& name, const QString& shown)
+    {
+        const int target = ::openat(parent, name.constData(), O_PATH | O_CLOEXEC);
+        if (target < 0)
+            return {}; // leads nowhere: nothing is read or written there
+        struct stat st {};
+        const QString real = ::fstat(target, &st) == 0 ? descriptorPath(target) : QString();
+        if (real.isEmpty()) {
+            ::close(target);
+            return {};
+        }
+        const QString via = QStringLiteral(", kam vedie odkaz %1,").arg(QDir::toNativeSeparators(shown));
+        char text[4096];
+        const ssize_t n = ::readlinkat(parent, name.constData(), text, sizeof text);
+        if (n > 0 && size_t(n) < sizeof text) {
+            if (QString found = onTheWay(descriptorPath(parent), QByteArray(text, int(n)), shown); !found.isEmpty()) {
+                ::close(target);
+                return found;
+            }
+        }
+        if (const QString who = otherWriter(st); !who.isEmpty()) {
+            ::close(target);
+            return named(st, real) + via + QLatin1Char(' ') + who;
+        }
+        if (!S_ISDIR(st.st_mode) || !seen_.insert({st.st_dev, st.st_ino}).second) {
+            ::close(target);
+            return {};
+        }
+        const int fd = ::openat(target, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int err = errno;
+        ::close(target);
+        errno = err;
+        return enter(stack, fd, real);
+    }
+
+    // Follows the link shown, whose text is text, from the folder at
+    // folder (its real path) as the kernel does, link after link, judging
+    // every folder a name is looked up in on the way: another user who may
+    // change one of them could put his own in place of what follows it. A
+    // folder with the sticky bit keeps root's entries root's. Empty when
+    // none is another user's to change (or the link leads nowhere).
+    static QString onTheWay(const QString& folder, const QByteArray& text, const QString& shown)
+    {
+        const auto parts = [](const QByteArray& t) {
+            return QFile::decodeName(t).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        };
+        QStringList rest = parts(text);
+        QString current = text.startsWith('/') ? QString() : folder; // empty: the root
+        int links = 0;
+        while (!rest.isEmpty()) {
+            const QString part = rest.takeFirst();
+            if (part == QLatin1String("."))
+                continue;
+            if (part == QLatin1String("..")) {
+                current = current.section(QLatin1Char('/'), 0, -2);
+                continue;
+            }
+            const QString next = current + QLatin1Char('/') + part;
+            struct stat here {};
+            struct stat below {};
+            if (::lstat(current.isEmpty() ? "/" : QFile::encodeName(current).constData(), &here) != 0
+                || ::lstat(QFile::encodeName(next).constData(), &below) != 0)
+                return {};
+            QString who = otherWriter(here);
+            if (!who.isEmpty() && here.st_uid == 0 && (here.st_mode & S_ISVTX) != 0 && below.st_uid == 0)
+                who.clear();
+            if (!who.isEmpty())
+                return QStringLiteral("Priečinok %1, cez ktorý vedie odkaz %2, %3")
+                    .arg(QDir::toNativeSeparators(current.isEmpty() ? QStringLiteral("/") : current),
+                         QDir::toNativeSeparators(shown), who);
+            if (S_ISLNK(below.st_mode)) {
+                char target[4096];
+                const ssize_t n = ::readlink(QFile::encodeName(next).constData(), target, sizeof target);
+                if (n <= 0 || size_t(n) >= sizeof target || ++links > 40)
+                    return {};
+                const QByteArray t(target, int(n));
+                rest = parts(t) + rest;
+                if (t.startsWith('/'))
+                    current.clear();
+                continue;
+            }
+            current = next;
+        }
+        return {};
+    }
+
+    static QString descriptorPath(int fd)
+    {
+        char proc[64];
+        std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+        char buffer[4096];
+        const ssize_t n = ::readlink(proc, buffer, sizeof buffer - 1);
+        return n > 0 ? QFile::decodeName(QByteArray(buffer, int(n))) : QString();
+    }
+
+    std::set<std::pair<dev_t, ino_t>> seen_;
+};
 
 } // namespace
 
@@ -550,7 +708,7 @@ QString rootRefusal(const QStringList& folders)
             if (const QString who = otherWriter(st); !who.isEmpty())
                 found = QStringLiteral("Priečinok %1 %2").arg(QDir::toNativeSeparators(folder), who);
             else
-                found = firstForeign(fd, folder, false, 0);
+                found = RootsLook().below(fd, folder);
         }
         ::close(fd);
         if (!found.isEmpty())
@@ -585,24 +743,26 @@ QString scriptWriter(const struct stat& st)
 
 } // namespace
 
-QByteArray readScript(const QString& path)
+namespace {
+
+// Opens path for reading by the rule and judges what is open: the file and
+// the folder holding it belong to root or this user, neither the group nor
+// others may write them, and the file has a single name. script names the
+// file a script in the refusal. The descriptor, or -1 with errno when the
+// file cannot be opened; a refusal throws.
+int openJudged(const QString& path, bool script)
 {
-    // The script or its folder, each told as what it is: the program runs
-    // the script, and the folder is where another user could swap it.
-    const auto refused = [&path](const QString& what, const QString& who) {
-        const bool folder = what.startsWith(QStringLiteral("Priečinok"));
-        const QString why = folder
-            ? QStringLiteral("%1 %2, program preto skript %3 z neho nespustí: iný používateľ by ho v ňom mohol "
-                             "zmeniť.")
-                  .arg(what, who, QDir::toNativeSeparators(path))
-            : QStringLiteral("%1 %2, program ho preto nespustí ako skript: mohol by ho zmeniť iný používateľ.")
-                  .arg(what, who);
-        return InOutError(why
-                              + QStringLiteral(" Správca počítača musí skript %1 a jeho priečinok dať rootovi a "
-                                               "zakázať do nich zápis skupine aj ostatným (inštalácia pre kanceláriu "
-                                               "v README).")
-                                    .arg(QDir::toNativeSeparators(path)),
-                          rootRefusalCode());
+    const QString shown = QDir::toNativeSeparators(path);
+    const auto refused = [&](const QString& what, const QString& who) {
+        return InOutError(
+            (script ? QStringLiteral("%1 %2, a tak program skript %3 nespustí: mohol ho zmeniť iný používateľ. "
+                                     "Správca počítača musí skript %3 a jeho priečinok dať rootovi a zakázať do nich "
+                                     "zápis skupine aj ostatným (inštalácia pre kanceláriu v README).")
+                    : QStringLiteral("%1 %2, a tak program súbor %3 nepoužije: mohol ho zmeniť iný používateľ. "
+                                     "Správca počítača musí súbor %3 a jeho priečinok dať rootovi a zakázať do nich "
+                                     "zápis skupine aj ostatným (inštalácia pre kanceláriu v README)."))
+                .arg(what, who, shown),
+            rootRefusalCode());
     };
     OpenFolder folder;
     QByteArray name;
@@ -611,26 +771,71 @@ QByteArray readScript(const QString& path)
     if (fd < 0) {
         if (err == 0)
             err = errno;
-        throwFileError(path, err == ELOOP || err == EMLINK ? err : 0,
-                       QStringLiteral("Skript %1 sa nedá čítať: %2")
-                           .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(err))));
+        if (err == ELOOP || err == EMLINK)
+            throw InOutError(cannotWriteText(path, err), cannotWriteCode(err));
+        errno = err;
+        return -1;
+    }
+    struct stat inFolder {};
+    struct stat st {};
+    if (::fstat(folder.fd(), &inFolder) != 0 || ::fstat(fd, &st) != 0) {
+        err = errno;
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    QString what;
+    QString who = scriptWriter(inFolder);
+    if (!who.isEmpty()) {
+        what = QStringLiteral("Priečinok %1").arg(QDir::toNativeSeparators(folder.path()));
+    } else if (!S_ISREG(st.st_mode)) {
+        // No file to read (a folder has several names of its own).
+        ::close(fd);
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return -1;
+    } else if (who = scriptWriter(st); !who.isEmpty()) {
+        what = (script ? QStringLiteral("Skript %1") : QStringLiteral("Súbor %1")).arg(shown);
+    } else if (st.st_nlink > 1) {
+        ::close(fd);
+        throw InOutError(cannotWriteText(path, EMLINK), cannotWriteCode(EMLINK));
+    } else {
+        return fd;
+    }
+    ::close(fd);
+    throw refused(what, who);
+}
+
+QByteArray readJudged(const QString& path, bool script)
+{
+    const int fd = openJudged(path, script);
+    if (fd < 0) {
+        const int err = errno;
+        throw InOutError((script ? QStringLiteral("Skript %1 sa nedá čítať: %2")
+                                 : QStringLiteral("Súbor %1 sa nedá čítať: %2"))
+                             .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(err))));
     }
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    struct stat inFolder {};
-    struct stat st {};
-    if (::fstat(folder.fd(), &inFolder) != 0 || ::fstat(fd, &st) != 0)
-        throw InOutError(QStringLiteral("Skript %1 sa nedá čítať: %2")
-                             .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno))));
-    if (const QString who = scriptWriter(inFolder); !who.isEmpty())
-        throw refused(QStringLiteral("Priečinok %1").arg(QDir::toNativeSeparators(folder.path())), who);
-    if (const QString who = scriptWriter(st); !who.isEmpty())
-        throw refused(QStringLiteral("Skript %1").arg(QDir::toNativeSeparators(path)), who);
-    if (st.st_nlink > 1)
-        throw InOutError(cannotWriteText(path, EMLINK), cannotWriteCode(EMLINK));
     return readAll(fd, path);
+}
+
+} // namespace
+
+QByteArray readScript(const QString& path)
+{
+    return readJudged(path, true);
+}
+
+int openShippedFile(const QString& path)
+{
+    return openJudged(path, false);
+}
+
+QByteArray readShippedFile(const QString& path)
+{
+    return readJudged(path, false);
 }
 
 void throwFileError(const QString& path, int err, const QString& otherwise)

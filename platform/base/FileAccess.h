@@ -95,13 +95,15 @@ QString cannotWriteCode(int err);
 // code where there is one, else otherwise (the caller's own message).
 [[noreturn]] void throwFileError(const QString& path, int err, const QString& otherwise);
 
-// Root does not work in a program folder another user may change: where the
-// folder or a folder in it (or a script the programs run, in SQL/) belongs
-// to another user or may be written by its group or others, whatever root
-// read, ran or wrote there could be another user's doing. For root, the
-// Slovak sentence naming the first such folder or file of folders (each
-// searched whole, never through a link) and saying to run the program as a
+// Root does not work where another user could change what it reads, runs
+// or writes: the program folder and everything in it at every depth,
+// folders and files alike, and what a link there leads to (the programs
+// follow a link in a folder only root may write), with every folder on the
+// way to it. Where one of them belongs to another user or may be written by
+// its group or others, for root the Slovak sentence naming the first one
+// met (and the link that leads to it) and saying to run the program as a
 // member of its group; empty when root may work there, and for anyone else.
+// Nothing is changed.
 QString rootRefusal(const QStringList& folders);
 // The error box's code of that refusal: "080".
 QString rootRefusalCode();
@@ -111,7 +113,25 @@ QString rootRefusalCode();
 // file and the folder holding it belong to root or this user, neither the
 // group nor others may write them, and the file has a single name. Anything
 // else throws InOutError with the Slovak sentence naming it and the code of
-// rootRefusalCode(); a file that cannot be read throws InOutError too.
+// rootRefusalCode() (a link, or a second name, cannotWriteText's with its
+// code); a file that cannot be read throws InOutError too.
 QByteArray readScript(const QString& path);
+
+// What ships with the programs (the error catalogue in CSV/, the schemas in
+// XSD/ and what they include, the report templates in DefReporty/, the
+// pictures in Images/, the help in Help/) is used only where no other user
+// could have changed it, judged as readScript judges a script: a member may
+// rename any entry of an office's program folder, a shipped folder
+// included, and put his own in its place. Opens the file for reading; the
+// descriptor (close-on-exec, the caller's to close), or -1 with errno when
+// it cannot be opened (ENOENT: it is not there; EISDIR: a folder is). A
+// file another user could
+// have changed throws InOutError with the Slovak sentence naming it (or its
+// folder) and the code of rootRefusalCode(); a link or a second name,
+// cannotWriteText's sentence with its code.
+int openShippedFile(const QString& path);
+// Its whole bytes, judged the same way; a file that cannot be opened or
+// read throws InOutError too.
+QByteArray readShippedFile(const QString& path);
 
 } // namespace platform

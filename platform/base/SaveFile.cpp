@@ -163,12 +163,22 @@ void SaveFile::cancelWriting()
 
 void copyNewFile(const QString& from, const QString& to)
 {
+    const int source = openPath(from, O_RDONLY);
+    if (source < 0)
+        throw InOutError(
+            QStringLiteral("Súbor %1 sa nepodarilo skopírovať do %2: %3").arg(from, to, systemErrorText(errno)));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{source};
+    copyNewFile(source, from, to);
+}
+
+void copyNewFile(int source, const QString& from, const QString& to)
+{
     const auto failed = [&](const QString& why) {
         return InOutError(QStringLiteral("Súbor %1 sa nepodarilo skopírovať do %2: %3").arg(from, to, why));
     };
-    const int source = openPath(from, O_RDONLY);
-    if (source < 0)
-        throw failed(systemErrorText(errno));
     OpenFolder folder;
     QByteArray name;
     QByteArray temporary;
@@ -216,7 +226,6 @@ void copyNewFile(const QString& from, const QString& to)
         }
         temporary.clear();
         ::close(copy);
-        ::close(source);
         syncFolder(folder);
     } catch (...) {
         if (copy >= 0) {
@@ -224,7 +233,6 @@ void copyNewFile(const QString& from, const QString& to)
                 removeTemporaryAt(folder, temporary, written);
             ::close(copy);
         }
-        ::close(source);
         throw;
     }
 }

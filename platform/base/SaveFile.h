@@ -56,5 +56,8 @@ private:
 // complete (its bytes on the disk first), never over a file that stands at
 // to. Throws InOutError naming both files.
 void copyNewFile(const QString& from, const QString& to);
+// The same from a file already open for reading at source (from names it in
+// a failure), which stays open.
+void copyNewFile(int source, const QString& from, const QString& to);
 
 } // namespace platform

@@ -118,4 +118,9 @@ std::shared_ptr<Document> Report::layout()
     return detail::startLayout(std::move(setup));
 }
 
+QImage shippedImage(const QString& file)
+{
+    return detail::shippedImageFile(file);
+}
+
 } // namespace report

@@ -151,6 +151,12 @@ private:
     int copies_ = 1;
 };
 
+// A picture that ships with the programs (a form's page in Images/), read
+// only where no other user could have changed it: one another user could
+// have changed throws platform::InOutError with its sentence and code 080;
+// a null image when it is not there or cannot be read.
+QImage shippedImage(const QString& file);
+
 // The modules of a QR code of the text as libqrencode gives them, one pixel
 // per module, no quiet zone. Alphanumeric mode takes only the characters of
 // that set (0-9, A-Z, space and $%*+-./:). Throws ReportError when the text

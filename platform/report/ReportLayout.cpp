@@ -2,7 +2,10 @@
 #include "ReportExpression.h"
 #include "ReportHeap.h"
 
+#include "FileAccess.h"
+
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
@@ -17,6 +20,9 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace report::detail {
 
@@ -41,15 +47,17 @@ namespace {
 // Form prints show the same pictures every time; decoding them is most of
 // the cost of starting such a print.
 struct DecodedPictures {
-    struct Entry {
-        QDateTime modified;
-        qint64 size = 0;
-        QImage image;
-    };
+    // The file as it was when read: a picture kept is used while its file
+    // keeps it (the same file, time and size).
     struct Stamp {
         QDateTime modified;
         qint64 size = 0;
+        quint64 inode = 0; // of a file judged through its descriptor; 0 by name
         bool operator==(const Stamp&) const = default;
+    };
+    struct Entry {
+        Stamp stamp;
+        QImage image;
     };
     static constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
     static constexpr qsizetype kMaxReadable = 1024;
@@ -64,15 +72,76 @@ struct DecodedPictures {
         return pictures;
     }
 
-    // The decoded picture of the file as it is now; null when none is kept.
-    QImage find(const QFileInfo& info)
+    // The decoded picture of the file as stamped; null when none is kept.
+    QImage find(const QString& key, const Stamp& stamp)
     {
         const QMutexLocker lock(&mutex);
-        auto it = cache.constFind(info.absoluteFilePath());
-        if (it != cache.cend() && info.isFile() && it->modified == info.lastModified() && it->size == info.size())
+        auto it = cache.constFind(key);
+        if (it != cache.cend() && it->stamp == stamp)
             return it->image;
         return QImage();
     }
+
+    bool knownReadable(const QString& key, const Stamp& stamp)
+    {
+        const QMutexLocker lock(&mutex);
+        auto it = readable.constFind(key);
+        return it != readable.cend() && *it == stamp;
+    }
+
+    // Keeps what was just read of key: a picture within bounds, or none.
+    void keep(const QString& key, const Stamp& stamp, const QImage& loaded)
+    {
+        const QMutexLocker lock(&mutex);
+        auto it = cache.find(key);
+        if (it != cache.end()) {
+            bytes -= it->image.sizeInBytes();
+            cache.erase(it);
+        }
+        if (loaded.isNull() || loaded.sizeInBytes() > kMaxBytes)
+            return;
+        if (bytes + loaded.sizeInBytes() > kMaxBytes) {
+            cache.clear();
+            bytes = 0;
+        }
+        cache.insert(key, Entry{stamp, loaded});
+        bytes += loaded.sizeInBytes();
+    }
+
+    void keepReadable(const QString& key, const Stamp& stamp)
+    {
+        const QMutexLocker lock(&mutex);
+        if (readable.size() >= kMaxReadable)
+            readable.clear();
+        readable.insert(key, stamp);
+    }
+};
+
+DecodedPictures::Stamp stampOf(const QFileInfo& info)
+{
+    return DecodedPictures::Stamp{info.lastModified(), info.size(), 0};
+}
+
+// A shipped picture opened as no other user could have changed it; -1 when
+// it cannot be opened. A refusal throws.
+int openShippedPicture(const QString& file, DecodedPictures::Stamp& stamp)
+{
+    const int fd = platform::openShippedFile(file);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    stamp = DecodedPictures::Stamp{
+        QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000),
+        qint64(st.st_size), quint64(st.st_ino)};
+    return fd;
+}
+
+struct Descriptor {
+    int fd;
+    ~Descriptor() { ::close(fd); }
 };
 
 } // namespace
@@ -81,24 +150,12 @@ QImage imageFile(const QString& file)
 {
     DecodedPictures& pictures = DecodedPictures::instance();
     const QFileInfo info(file);
-    if (QImage kept = pictures.find(info); !kept.isNull())
-        return kept;
     const QString key = info.absoluteFilePath();
+    if (info.isFile())
+        if (QImage kept = pictures.find(key, stampOf(info)); !kept.isNull())
+            return kept;
     const QImage loaded(file);
-    const QMutexLocker lock(&pictures.mutex);
-    auto it = pictures.cache.find(key);
-    if (it != pictures.cache.end()) {
-        pictures.bytes -= it->image.sizeInBytes();
-        pictures.cache.erase(it);
-    }
-    if (loaded.isNull() || !info.isFile() || loaded.sizeInBytes() > DecodedPictures::kMaxBytes)
-        return loaded;
-    if (pictures.bytes + loaded.sizeInBytes() > DecodedPictures::kMaxBytes) {
-        pictures.cache.clear();
-        pictures.bytes = 0;
-    }
-    pictures.cache.insert(key, DecodedPictures::Entry{info.lastModified(), info.size(), loaded});
-    pictures.bytes += loaded.sizeInBytes();
+    pictures.keep(key, stampOf(info), info.isFile() ? loaded : QImage());
     return loaded;
 }
 
@@ -106,24 +163,52 @@ bool imageReadable(const QString& file)
 {
     DecodedPictures& pictures = DecodedPictures::instance();
     const QFileInfo info(file);
-    if (!pictures.find(info).isNull())
-        return true;
     if (!info.isFile())
         return false;
     const QString key = info.absoluteFilePath();
-    const DecodedPictures::Stamp stamp{info.lastModified(), info.size()};
-    {
-        const QMutexLocker lock(&pictures.mutex);
-        auto it = pictures.readable.constFind(key);
-        if (it != pictures.readable.cend() && *it == stamp)
-            return true;
-    }
+    const DecodedPictures::Stamp stamp = stampOf(info);
+    if (!pictures.find(key, stamp).isNull() || pictures.knownReadable(key, stamp))
+        return true;
     if (!QImageReader(file).canRead())
         return false;
-    const QMutexLocker lock(&pictures.mutex);
-    if (pictures.readable.size() >= DecodedPictures::kMaxReadable)
-        pictures.readable.clear();
-    pictures.readable.insert(key, stamp);
+    pictures.keepReadable(key, stamp);
+    return true;
+}
+
+QImage shippedImageFile(const QString& file)
+{
+    DecodedPictures::Stamp stamp;
+    const int fd = openShippedPicture(file, stamp);
+    if (fd < 0)
+        return QImage();
+    const Descriptor open{fd};
+    DecodedPictures& pictures = DecodedPictures::instance();
+    const QString key = QFileInfo(file).absoluteFilePath();
+    if (QImage kept = pictures.find(key, stamp); !kept.isNull())
+        return kept;
+    QFile device;
+    if (!device.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return QImage();
+    const QImage loaded = QImageReader(&device).read();
+    pictures.keep(key, stamp, loaded);
+    return loaded;
+}
+
+bool shippedImageReadable(const QString& file)
+{
+    DecodedPictures::Stamp stamp;
+    const int fd = openShippedPicture(file, stamp);
+    if (fd < 0)
+        return false;
+    const Descriptor open{fd};
+    DecodedPictures& pictures = DecodedPictures::instance();
+    const QString key = QFileInfo(file).absoluteFilePath();
+    if (!pictures.find(key, stamp).isNull() || pictures.knownReadable(key, stamp))
+        return true;
+    QFile device;
+    if (!device.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || !QImageReader(&device).canRead())
+        return false;
+    pictures.keepReadable(key, stamp);
     return true;
 }
 
@@ -509,18 +594,23 @@ private:
         return root;
     }
 
-    QImage image(const QString& path, int line)
+    // A picture the template names ships with the programs and is read only
+    // as no other user could have changed it (a refusal goes on as it is);
+    // one a data field names (the organisation's signature) is data.
+    QImage image(const QString& path, int line, bool shipped = true)
     {
         const QString why = imagesPathFault(path);
         if (!why.isEmpty())
             fail(line, QStringLiteral("„%1“ %2").arg(path, why));
-        auto it = images_.constFind(path);
-        if (it != images_.cend())
+        QHash<QString, QImage>& kept = shipped ? images_ : fieldImages_;
+        auto it = kept.constFind(path);
+        if (it != kept.cend())
             return *it;
-        const QImage loaded = imageFile(setup_.baseDir + QLatin1Char('/') + path);
+        const QString file = setup_.baseDir + QLatin1Char('/') + path;
+        const QImage loaded = shipped ? shippedImageFile(file) : imageFile(file);
         if (loaded.isNull())
             fail(line, QStringLiteral("obrázok „%1“ sa nedá načítať z priečinka %2").arg(path, setup_.baseDir));
-        images_.insert(path, loaded);
+        kept.insert(path, loaded);
         return loaded;
     }
 
@@ -534,7 +624,7 @@ private:
             fail(line, QStringLiteral("„%1“ %2").arg(path, why));
         if (images_.contains(path))
             return;
-        if (!imageReadable(setup_.baseDir + QLatin1Char('/') + path))
+        if (!shippedImageReadable(setup_.baseDir + QLatin1Char('/') + path))
             fail(line, QStringLiteral("obrázok „%1“ sa nedá načítať z priečinka %2").arg(path, setup_.baseDir));
     }
 
@@ -782,7 +872,7 @@ private:
             return decoded;
         }
         const QString path = toText(value).trimmed();
-        return path.isEmpty() ? QImage() : image(path, line);
+        return path.isEmpty() ? QImage() : image(path, line, false);
     }
 
     Instance build(const CompiledBand& band)
@@ -1361,6 +1451,7 @@ private:
     std::vector<Accumulator> accumulators_;
     std::vector<AccumulatorScope> scopes_;
     QHash<QString, QImage> images_;
+    QHash<QString, QImage> fieldImages_;
     QImage background_;
 
     int master_ = -1;

@@ -35,6 +35,11 @@ QImage imageFile(const QString& file);
 // Whether the file holds a picture that can be read: kept decoded, or its
 // header says so (the picture itself is not decoded).
 bool imageReadable(const QString& file);
+// The same for a picture that ships with the programs (what a template
+// names), read through the descriptor platform::openShippedFile judged:
+// one another user could have changed throws its refusal (code 080).
+QImage shippedImageFile(const QString& file);
+bool shippedImageReadable(const QString& file);
 
 // The height in mm of a text set in a box widthMm wide, as the layout
 // measures it (at a fixed resolution, so that it does not depend on a screen).

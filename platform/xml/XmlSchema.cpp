@@ -1,17 +1,20 @@
 #include "XmlSchema.h"
-#include "SafePath.h"
+#include "FileAccess.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/uri.h>
 #include <libxml/tree.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
 
 #include <mutex>
+#include <optional>
 
 namespace xml {
 
@@ -39,6 +42,54 @@ bool SchemaError::missing() const
 
 namespace {
 
+// What a schema includes or imports while it is parsed on this thread: read
+// as the schema itself is, only where no other user could have changed it
+// (libxml2 would open it by its path). The first refusal is kept for the
+// parse to raise; the bytes stay while libxml2 reads them.
+struct SchemaLoad {
+    std::optional<platform::InOutError> refusal;
+    QList<QByteArray> kept;
+};
+thread_local SchemaLoad* schemaLoad = nullptr;
+
+xmlParserInputPtr judged(SchemaLoad& load, const QByteArray& address, xmlParserCtxtPtr context)
+{
+    QByteArray local = address;
+    if (local.startsWith("file://"))
+        local = local.mid(7);
+    else if (local.startsWith("file:"))
+        local = local.mid(5);
+    QString path = QFile::decodeName(local);
+    if (!QFileInfo::exists(path) && local.contains('%')) {
+        if (char* plain = xmlURIUnescapeString(local.constData(), 0, nullptr)) {
+            path = QFile::decodeName(plain);
+            xmlFree(plain);
+        }
+    }
+    QByteArray bytes;
+    try {
+        bytes = platform::readShippedFile(path);
+    } catch (const platform::InOutError& e) {
+        if (!e.refusalCode().isEmpty() && !load.refusal)
+            load.refusal = e;
+        return nullptr;
+    }
+    load.kept << bytes;
+    xmlParserInputBufferPtr buffer =
+        xmlParserInputBufferCreateMem(load.kept.constLast().constData(), int(bytes.size()), XML_CHAR_ENCODING_NONE);
+    if (!buffer)
+        return nullptr;
+    xmlParserInputPtr input = xmlNewIOInputStream(context, buffer, XML_CHAR_ENCODING_NONE);
+    if (!input) {
+        xmlFreeParserInputBuffer(buffer);
+        return nullptr;
+    }
+    // Its own includes are found beside it.
+    input->filename = reinterpret_cast<const char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(
+        QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData())));
+    return input;
+}
+
 // libxml2 would fetch http:// and ftp:// addresses itself; a schema or a
 // document of ours names only files beside it.
 xmlParserInputPtr localOnly(const char* url, const char* id, xmlParserCtxtPtr context)
@@ -48,6 +99,8 @@ xmlParserInputPtr localOnly(const char* url, const char* id, xmlParserCtxtPtr co
     // The caller reports the entity it could not load.
     if (scheme > 0 && address.left(scheme).compare("file", Qt::CaseInsensitive) != 0)
         return nullptr;
+    if (SchemaLoad* load = schemaLoad)
+        return judged(*load, address, context);
     return xmlNoNetExternalEntityLoader(url, id, context);
 }
 
@@ -196,8 +249,10 @@ Schema::Schema(const QString& xsdPath)
     initialise();
     QByteArray bytes;
     try {
-        bytes = platform::readFile(xsdPath);
+        bytes = platform::readShippedFile(xsdPath);
     } catch (const platform::InOutError& e) {
+        if (!e.refusalCode().isEmpty())
+            throw;
         throw platform::InOutError(QStringLiteral("Schéma \"%1\" sa nedá otvoriť: %2").arg(xsdPath, e.message()));
     }
     // Includes and imports are found beside the schema.
@@ -214,12 +269,19 @@ Schema::Schema(const QString& xsdPath)
         throw platform::PlainException(QStringLiteral("Schéma \"%1\" nie je XML: %2")
                                            .arg(xsdPath, last ? oneLine(last->message) : errors.first));
     }
+    SchemaLoad load;
+    schemaLoad = &load;
     xmlSchemaParserCtxtPtr context = xmlSchemaNewDocParserCtxt(d_->doc);
     if (context) {
         xmlSchemaSetParserStructuredErrors(context, collect, &errors);
         d_->schema = xmlSchemaParse(context);
         xmlSchemaFreeParserCtxt(context);
     }
+    schemaLoad = nullptr;
+    // What it includes that another user could have changed is refused, as
+    // the schema itself would be.
+    if (load.refusal)
+        throw *load.refusal;
     if (!d_->schema)
         throw platform::PlainException(QStringLiteral("Schéma \"%1\" sa nedá použiť: %2").arg(xsdPath, errors.first));
 }

@@ -33,11 +33,16 @@ struct SchemaError {
 
 // An official schema read from a local file, for checking a document before
 // it is written. Nothing is ever fetched from the network: not the schema,
-// not what it includes or imports, not what a document names.
+// not what it includes or imports, not what a document names. The schema
+// ships with the programs: it and every file it includes or imports are
+// read only where no other user could have changed them
+// (platform::readShippedFile), never by libxml2 through a path.
 class Schema {
 public:
-    // Throws platform::InOutError when the file cannot be read and
-    // platform::PlainException when it holds no usable schema.
+    // Throws platform::InOutError when the file cannot be read (with
+    // readShippedFile's refusal and its code for the schema or an include
+    // another user could have changed) and platform::PlainException when it
+    // holds no usable schema.
     explicit Schema(const QString& xsdPath);
     ~Schema();
     Schema(const Schema&) = delete;

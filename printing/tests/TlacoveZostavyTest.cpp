@@ -6,6 +6,7 @@
 #include "DataModule_AdsMaster.h"
 #include "DbConnection.h"
 #include "ErrorTextU.h"
+#include "FileModes.h"
 #include "FormTestFixture.h"
 #include "GlobalVarU.h"
 #include "IniFile.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -332,6 +334,24 @@ TEST_F(TlacoveZostavyTest, MissingTemplateFileNamesTheFile)
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("HlavnaKnihaPolozkova.xml"))) << boxes[0].toStdString();
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("TFTlacoveZostavy.tlacFastRepPodlaIni"))) << boxes[0].toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The shipped templates' folder that the group may write: the print is
+// refused with the sentence naming the folder and its code, no error trail,
+// and no working copy is made from what another user could have changed.
+TEST_F(TlacoveZostavyTest, ShippedTemplatesAnotherUserCouldHaveChangedAreRefusedWithTheirSentence)
+{
+    ASSERT_TRUE(testsupport::setMode(db.folder().filePath(QStringLiteral("DefReporty")), 02775));
+    auto d = otvor(QStringLiteral("ObratovaProtiuctovaPredvaha"), QStringLiteral("Hlavná kniha - položková"));
+    d->BitBtn_PreviewClick();
+    const QStringList boxes = chyby();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Priečinok ") + db.folder().filePath(QStringLiteral("DefReporty"))
+                                    + QStringLiteral(" môže meniť skupina")))
+        << boxes[0].toStdString();
+    EXPECT_FALSE(boxes[0].contains(QStringLiteral(">>"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("Kód riešenia:080"))) << boxes[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(db.folder().filePath(QStringLiteral("Reporty"))));
 }
 
 TEST_F(TlacoveZostavyTest, APrintThatFailsRemembersNothing)

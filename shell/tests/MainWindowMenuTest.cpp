@@ -11,6 +11,8 @@
 #include <QBuffer>
 #include <QImage>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -714,10 +716,15 @@ TEST_F(MainWindowMenuTest, UpdatePageAndHelp)
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown().front().kind, QStringLiteral("warning"));
 
+    // The opener gets the help as shipped, in a copy of this user's own.
     folder.writeFile(QStringLiteral("Help/Wivo.chm"), "ITSF");
     form.Napoveda1->trigger();
     ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(opened.back(), QUrl::fromLocalFile(folder.filePath(QStringLiteral("Help/Wivo.chm"))));
+    ASSERT_TRUE(opened.back().isLocalFile());
+    EXPECT_EQ(QFileInfo(opened.back().toLocalFile()).fileName(), QStringLiteral("Wivo.chm"));
+    QFile kopia(opened.back().toLocalFile());
+    ASSERT_TRUE(kopia.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kopia.readAll(), QByteArray("ITSF"));
 }
 
 // "Poznámky", the item and the category button, open the notes form itself.

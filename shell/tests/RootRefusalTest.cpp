@@ -1,35 +1,23 @@
-// The program started by root in a program folder another user may change
-// refuses at once with one sentence and its code, and changes nothing there;
-// in a folder only root may write it goes on. A program folder reached
-// through a link (moved to another disk and linked back) works as any other.
+// The program started by root where another user could change what it would
+// use refuses at once with one sentence and its code, and changes nothing
+// there; in a folder only root may write it goes on. A program folder
+// reached through a link (moved to another disk and linked back) works as
+// any other.
 #include "Marlit2014U.h"
 #include "StartUpSupport.h"
 
 #include "FileModes.h"
 #include "MessageService.h"
+#include "ScriptedMain.h"
 #include "ShownTexts.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <unistd.h>
-
-namespace {
-
-QStringList everything(const QString& folder)
-{
-    QStringList found;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << it.next();
-    found.sort();
-    return found;
-}
-
-} // namespace
 
 TEST(RootRefusal, RootIsRefusedInAGroupsFolderAndWorksInItsOwn)
 {
@@ -46,7 +34,6 @@ TEST(RootRefusal, RootIsRefusedInAGroupsFolderAndWorksInItsOwn)
 
     // The office's folder: the group writes where the programs write.
     ASSERT_TRUE(testsupport::setMode(folder.filePath(QStringLiteral("INI")), 02770));
-    const QStringList before = everything(folder.path());
     EXPECT_TRUE(odmietnutRoota({folder.path()}));
     const QStringList boxes = testsupport::shownTexts(messages, QStringLiteral("ErrorBox"));
     ASSERT_EQ(boxes.size(), 1);
@@ -54,10 +41,89 @@ TEST(RootRefusal, RootIsRefusedInAGroupsFolderAndWorksInItsOwn)
         << boxes[0].toStdString();
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("ako člen skupiny"))) << boxes[0].toStdString();
     EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("Kód riešenia:080"))) << boxes[0].toStdString();
-    EXPECT_EQ(everything(folder.path()), before);
 }
 
 namespace startup {
+
+// The program's main started by root in root's own program folder (root's
+// and closed to everyone else), with its users, an organisation and its
+// year, where something the program would use is not root's alone: a folder
+// the group may write, Database/ as a link to a folder the group may write,
+// the settings file the group may write, the users database of a member.
+// Each time one error box naming what was met, code 080, the program ends,
+// and nothing changed in the folder nor where the link leads: every file's
+// owner, mode and bytes are as before (a start that went on would open the
+// databases and lock the organisation).
+TEST_F(StartUpTest, TheProgramsMainStartedByRootChangesNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the refusal is root's";
+    const uid_t clen = testsupport::unusedUid();
+    const gid_t skupina = testsupport::unusedGid();
+    const QString p = folder.path();
+    ASSERT_TRUE(testsupport::setMode(p, 0755));
+    QTemporaryDir mimo; // where a link leads
+    const QString ciel = mimo.filePath(QStringLiteral("Database"));
+    // Returns what the refusal begins with.
+    const struct {
+        const char* nazov;
+        std::function<QString()> priprav;
+        const char* hovori;
+    } pripady[] = {
+        {"INI/ the group may write", [&] {
+             EXPECT_EQ(::chown(QFile::encodeName(p + QStringLiteral("/INI")).constData(), 0, skupina), 0);
+             EXPECT_TRUE(testsupport::setMode(p + QStringLiteral("/INI"), 02770));
+             return QStringLiteral("Priečinok ") + p + QStringLiteral("/INI");
+         }, "môže meniť skupina"},
+        {"Database/ a link to a folder the group may write", [&] {
+             EXPECT_TRUE(QDir().rename(p + QStringLiteral("/Database"), ciel));
+             EXPECT_EQ(::chown(QFile::encodeName(ciel).constData(), 0, skupina), 0);
+             EXPECT_TRUE(testsupport::setMode(ciel, 02770));
+             EXPECT_TRUE(QFile::link(ciel, p + QStringLiteral("/Database")));
+             return QStringLiteral("Priečinok ") + ciel + QStringLiteral(", kam vedie odkaz ") + p
+                 + QStringLiteral("/Database,");
+         }, "môže meniť skupina"},
+        {"INI/DBConn.ini root:group 0660", [&] {
+             const QString ini = p + QStringLiteral("/INI/DBConn.ini");
+             EXPECT_EQ(::chown(QFile::encodeName(ini).constData(), 0, skupina), 0);
+             EXPECT_TRUE(testsupport::setMode(ini, 0660));
+             return QStringLiteral("Súbor ") + ini;
+         }, "môže meniť skupina"},
+        {"a member's DBUsers.add", [&] {
+             const QString users = root() + QStringLiteral("/DBUsers/DBUsers.add");
+             EXPECT_EQ(::chown(QFile::encodeName(users).constData(), clen, skupina), 0);
+             return QStringLiteral("Súbor ") + users;
+         }, "patrí používateľovi"},
+    };
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.nazov);
+        QFile::remove(p + QStringLiteral("/Database"));
+        for (const QString& f : {p + QStringLiteral("/Database"), p + QStringLiteral("/INI"), ciel})
+            QDir(f).removeRecursively();
+        QDir().mkpath(p + QStringLiteral("/INI"));
+        addUser(QStringLiteral("admin"), kHeslo);
+        addOrganisation(QStringLiteral("12345678"), QStringLiteral("Firma"), 2024);
+        storeConnectPath(masterPath(QStringLiteral("12345678")));
+        const QString zaciatok = c.priprav();
+        const QStringList pred = testsupport::folderListing(p);
+        const QStringList predMimo = testsupport::folderListing(mimo.path());
+
+        const testsupport::ScriptedRun run = testsupport::runScriptedMain(QStringLiteral(MARLIT2014_SCRIPTED), p);
+
+        EXPECT_TRUE(run.ended) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+        // One box, the refusal, and nothing else shown.
+        EXPECT_EQ(run.texts.size(), 1) << run.output.toStdString();
+        const QString box = run.shown(QStringLiteral("ErrorBox")).value(0);
+        EXPECT_TRUE(box.startsWith(zaciatok)) << box.toStdString();
+        EXPECT_TRUE(box.contains(QString::fromUtf8(c.hovori))) << box.toStdString();
+        EXPECT_TRUE(box.contains(QStringLiteral("ako člen skupiny"))) << box.toStdString();
+        EXPECT_TRUE(box.endsWith(QStringLiteral("Kód riešenia:080"))) << box.toStdString();
+        EXPECT_EQ(testsupport::folderListing(p), pred);
+        EXPECT_EQ(testsupport::folderListing(mimo.path()), predMimo);
+    }
+}
+
 
 // MARLIT_HOME names a link to the folder, which lies where the group may
 // write (the link is the administrator's): the first start makes the users,

@@ -9,12 +9,14 @@
 #include "DataModule_AdsMaster.h"
 #include "DbConnection.h"
 #include "EditorDialog.h"
+#include "FileModes.h"
 #include "ErrorTextU.h"
 #include "FormTestFixture.h"
 #include "GlobalVarU.h"
 #include "IniFile.h"
 #include "MasterSchemaU.h"
 #include "MessageService.h"
+#include "PlatformErrors.h"
 #include "SQLCommandBase.h"
 #include "SettingsU.h"
 #include "SvhRozlozenie.h"
@@ -675,6 +677,24 @@ TEST_F(SuvahaTest, AMissingFirstPictureIsToldOnceAndTheFormStillOpens)
               (QStringList{QStringLiteral("ErrorBox: ") + CErrorText::instance().getErrorMsg(58)
                                + QStringLiteral("!!! Kód riešenia:058"),
                            QStringLiteral("TFSuvaha2015: ")}));
+}
+
+// The pages' pictures ship with the programs: where the group may write
+// their folder (a member could have put his own there), the form is refused
+// with the sentence naming the folder and its code, and does not open.
+TEST_F(SuvahaTest, PicturesAnotherUserCouldHaveChangedAreRefused)
+{
+    const QString priecinok = db.folder().filePath(QStringLiteral("Images/svh/2014"));
+    ASSERT_TRUE(testsupport::setMode(priecinok, 02775));
+    try {
+        TFSuvaha2015 form;
+        ADD_FAILURE() << "opened";
+    } catch (const platform::InOutError& e) {
+        EXPECT_EQ(e.refusalCode(), QStringLiteral("080"));
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Priečinok ") + priecinok
+                                           + QStringLiteral(" môže meniť skupina")))
+            << e.message().toStdString();
+    }
 }
 
 // A fresh program folder holds no pictures until the build's drawn ones are

@@ -1,7 +1,10 @@
 #pragma once
 #include <QByteArray>
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <ostream>
 
@@ -100,6 +103,46 @@ inline FileState fileState(const QString& path)
     if (S_ISREG(st.st_mode) && f.open(QIODevice::ReadOnly))
         s.bytes = f.readAll();
     return s;
+}
+
+// What stands at and below folder, links not followed: each entry's path
+// relative to folder ("." for folder itself), its kind, mode, owner and
+// group and, for a file, a hash of its bytes (for a link, what it names),
+// sorted. Two equal listings: nothing there was made, removed, written,
+// chmodded or chowned in between.
+inline QStringList folderListing(const QString& folder)
+{
+    const auto line = [&folder](const QString& path) {
+        struct stat st {};
+        const QByteArray native = QFile::encodeName(path);
+        if (::lstat(native.constData(), &st) != 0)
+            return QStringLiteral("%1 (gone)").arg(path);
+        QString what;
+        if (S_ISLNK(st.st_mode)) {
+            what = QStringLiteral("link ") + QFile::symLinkTarget(path);
+        } else if (S_ISDIR(st.st_mode)) {
+            what = QStringLiteral("folder");
+        } else {
+            QFile f(path);
+            what = QStringLiteral("file ")
+                + (f.open(QIODevice::ReadOnly)
+                       ? QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex())
+                       : QStringLiteral("(unreadable)"));
+        }
+        const QString relative = path == folder ? QStringLiteral(".") : path.mid(folder.size() + 1);
+        return QStringLiteral("%1 %2 0%3 %4:%5")
+            .arg(relative, what)
+            .arg(st.st_mode & 07777, 0, 8)
+            .arg(st.st_uid)
+            .arg(st.st_gid);
+    };
+    QStringList listing{line(folder)};
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        listing << line(it.next());
+    listing.sort();
+    return listing;
 }
 
 } // namespace testsupport

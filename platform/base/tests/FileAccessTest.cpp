@@ -375,8 +375,9 @@ TEST(FileAccess, AFileThatCannotBeWrittenIsToldInSlovak)
 }
 
 // Root works only where no other user could change what it reads, runs or
-// writes: the program folder, every folder in it and the scripts of SQL/
-// are root's and closed to the group's and others' writes.
+// writes: the program folder and everything in it at every depth, folders
+// and files alike, are root's and closed to the group's and others' writes,
+// and so is what a link there leads to, with every folder on the way.
 TEST(FileAccess, RootIsRefusedWhereAnotherUserMayChangeTheProgramFolder)
 {
     if (::geteuid() != 0) {
@@ -386,63 +387,134 @@ TEST(FileAccess, RootIsRefusedWhereAnotherUserMayChangeTheProgramFolder)
         GTEST_SKIP() << "the refusal is root's";
     }
     const uid_t member = testsupport::unusedUid();
-    using Make = std::function<QString(const QString&)>;
+    const gid_t group = testsupport::unusedGid();
+    const auto owned = [](const QString& path, uid_t uid, gid_t gid, mode_t mode) {
+        EXPECT_EQ(::lchown(QFile::encodeName(path).constData(), uid, gid), 0) << path.toStdString();
+        EXPECT_TRUE(setMode(path, mode)) << path.toStdString();
+    };
+    // d: the program folder, e: a folder elsewhere (root's, 0700, in the
+    // temporary folder). Returns what the refusal begins with; empty: none.
+    using Make = std::function<QString(const QString& d, const QString& e)>;
     const struct {
         const char* what;
-        Make make;         // returns the path the refusal names; empty: none
+        Make make;
         const char* says;
     } cases[] = {
-        {"root's own folders", [](const QString&) { return QString(); }, nullptr},
-        {"the folder the group may write", [](const QString& d) {
+        {"root's own folders and files", [](const QString& d, const QString&) {
+             makeFile(d + QStringLiteral("/INI/DBConn.ini"), 0640);
+             return QString();
+         }, nullptr},
+        {"the folder the group may write", [](const QString& d, const QString&) {
              setMode(d, 02770);
-             return d;
+             return QStringLiteral("Priečinok ") + d;
          }, "môže meniť skupina"},
-        {"a folder in it others may write", [](const QString& d) {
-             QDir(d).mkpath(QStringLiteral("Database/Ver10"));
+        {"a folder in it others may write", [](const QString& d, const QString&) {
              setMode(d + QStringLiteral("/Database/Ver10"), 0777);
-             return d + QStringLiteral("/Database/Ver10");
+             return QStringLiteral("Priečinok ") + d + QStringLiteral("/Database/Ver10");
          }, "môže meniť ktokoľvek"},
-        {"a folder of another user", [member](const QString& d) {
-             QDir(d).mkpath(QStringLiteral("INI"));
-             EXPECT_EQ(::chown(QFile::encodeName(d + QStringLiteral("/INI")).constData(), member, 0), 0);
-             return d + QStringLiteral("/INI");
+        {"a folder of another user", [&](const QString& d, const QString&) {
+             owned(d + QStringLiteral("/INI"), member, 0, 0755);
+             return QStringLiteral("Priečinok ") + d + QStringLiteral("/INI");
          }, "patrí používateľovi"},
-        {"a script the group may write", [](const QString& d) {
+        {"a script the group may write", [](const QString& d, const QString&) {
              QDir(d).mkpath(QStringLiteral("SQL"));
              makeFile(d + QStringLiteral("/SQL/sql1.sql"), 0664);
-             return d + QStringLiteral("/SQL/sql1.sql");
+             return QStringLiteral("Súbor ") + d + QStringLiteral("/SQL/sql1.sql");
          }, "môže meniť skupina"},
-        {"a link to a folder others may write, not followed", [](const QString& d) {
-             static QTemporaryDir elsewhere;
-             setMode(elsewhere.path(), 0777);
-             QFile::link(elsewhere.path(), d + QStringLiteral("/Zalohy"));
+        {"a settings file root:group 0660", [&](const QString& d, const QString&) {
+             makeFile(d + QStringLiteral("/INI/DBConn.ini"), 0600);
+             owned(d + QStringLiteral("/INI/DBConn.ini"), 0, group, 0660);
+             return QStringLiteral("Súbor ") + d + QStringLiteral("/INI/DBConn.ini");
+         }, "môže meniť skupina"},
+        {"a member's database deep in it", [&](const QString& d, const QString&) {
+             QDir(d).mkpath(QStringLiteral("Database/Ver10/12345678/Master"));
+             const QString master = d + QStringLiteral("/Database/Ver10/12345678/Master/Master.add");
+             makeFile(master, 0600);
+             owned(master, member, group, 0600);
+             return QStringLiteral("Súbor ") + master;
+         }, "patrí používateľovi"},
+        {"a folder twenty deep the group may write", [](const QString& d, const QString&) {
+             const QString deep = d + QStringLiteral("/Database") + QStringLiteral("/a").repeated(20);
+             QDir().mkpath(deep);
+             setMode(deep, 02770);
+             return QStringLiteral("Priečinok ") + deep;
+         }, "môže meniť skupina"},
+        {"a link to a folder the group may write", [&](const QString& d, const QString& e) {
+             QDir().mkpath(e + QStringLiteral("/Zalohy"));
+             owned(e + QStringLiteral("/Zalohy"), 0, group, 02770);
+             QFile::link(e + QStringLiteral("/Zalohy"), d + QStringLiteral("/Zalohy"));
+             return QStringLiteral("Priečinok ") + e + QStringLiteral("/Zalohy, kam vedie odkaz ") + d
+                 + QStringLiteral("/Zalohy,");
+         }, "môže meniť skupina"},
+        {"a member's file where a link leads", [&](const QString& d, const QString& e) {
+             QDir().mkpath(e + QStringLiteral("/Database/Ver10"));
+             makeFile(e + QStringLiteral("/Database/Ver10/DBVer.ini"), 0600);
+             owned(e + QStringLiteral("/Database/Ver10/DBVer.ini"), member, 0, 0600);
+             QDir(d + QStringLiteral("/Database")).removeRecursively();
+             QFile::link(e + QStringLiteral("/Database"), d + QStringLiteral("/Database"));
+             return QStringLiteral("Súbor ") + e + QStringLiteral("/Database/Ver10/DBVer.ini");
+         }, "patrí používateľovi"},
+        {"a link through a folder the group may write", [&](const QString& d, const QString& e) {
+             QDir().mkpath(e + QStringLiteral("/spolocny/Database"));
+             owned(e + QStringLiteral("/spolocny"), 0, group, 02770);
+             QDir(d + QStringLiteral("/Database")).removeRecursively();
+             QFile::link(e + QStringLiteral("/spolocny/Database"), d + QStringLiteral("/Database"));
+             return QStringLiteral("Priečinok ") + e + QStringLiteral("/spolocny, cez ktorý vedie odkaz ") + d
+                 + QStringLiteral("/Database,");
+         }, "môže meniť skupina"},
+        {"a link through a link the group may swap", [&](const QString& d, const QString& e) {
+             QDir().mkpath(e + QStringLiteral("/Database"));
+             QDir().mkpath(e + QStringLiteral("/spolocny"));
+             QFile::link(e + QStringLiteral("/Database"), e + QStringLiteral("/spolocny/Database"));
+             owned(e + QStringLiteral("/spolocny"), 0, group, 02770);
+             QDir(d + QStringLiteral("/Database")).removeRecursively();
+             QFile::link(QStringLiteral("../") + QFileInfo(e).fileName() + QStringLiteral("/spolocny/Database"),
+                         d + QStringLiteral("/Database"));
+             return QStringLiteral("Priečinok ") + e + QStringLiteral("/spolocny, cez ktorý vedie odkaz ") + d
+                 + QStringLiteral("/Database,");
+         }, "môže meniť skupina"},
+        {"a link to a file the group may write", [&](const QString& d, const QString& e) {
+             makeFile(e + QStringLiteral("/DBConn.ini"), 0600);
+             owned(e + QStringLiteral("/DBConn.ini"), 0, group, 0660);
+             QFile::link(e + QStringLiteral("/DBConn.ini"), d + QStringLiteral("/INI/DBConn.ini"));
+             return QStringLiteral("Súbor ") + e + QStringLiteral("/DBConn.ini, kam vedie odkaz ") + d
+                 + QStringLiteral("/INI/DBConn.ini,");
+         }, "môže meniť skupina"},
+        {"links to root's folders, back into itself and nowhere", [](const QString& d, const QString& e) {
+             QDir().mkpath(e + QStringLiteral("/Zalohy/stare"));
+             QFile::link(e + QStringLiteral("/Zalohy"), d + QStringLiteral("/Zalohy"));
+             QFile::link(d, e + QStringLiteral("/Zalohy/stare/program"));
+             QFile::link(QStringLiteral(".."), d + QStringLiteral("/Database/hore"));
+             QFile::link(d + QStringLiteral("/nikde"), d + QStringLiteral("/INI/nikam"));
              return QString();
          }, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
+        QTemporaryDir elsewhere;
         ASSERT_TRUE(setMode(dir.path(), 0755));
         QDir(dir.path()).mkpath(QStringLiteral("Database/Ver10/12345678"));
-        const QString named = c.make(dir.path());
+        QDir(dir.path()).mkpath(QStringLiteral("INI"));
+        const QString begins = c.make(dir.path(), elsewhere.path());
         const QString text = rootRefusal({dir.path()});
-        if (named.isEmpty()) {
+        if (begins.isEmpty()) {
             EXPECT_TRUE(text.isEmpty()) << text.toStdString();
             continue;
         }
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Priečinok ") + named)
-                    || text.startsWith(QStringLiteral("Súbor ") + named))
-            << text.toStdString();
+        EXPECT_TRUE(text.startsWith(begins)) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("ako člen skupiny"))) << text.toStdString();
     }
     EXPECT_EQ(rootRefusalCode(), QStringLiteral("080"));
 }
 
-// A script the programs run is read only where no other user could have
-// changed it: the file and its folder this user's or root's, closed to the
-// group's and others' writes, the file with a single name.
-TEST(FileAccess, AScriptIsRunOnlyWhereNoOtherUserCouldHaveChangedIt)
+// A script the programs run, and any other file that ships with them, is
+// read only where no other user could have changed it: the file and its
+// folder this user's or root's, closed to the group's and others' writes,
+// the file with a single name. The refusal names what was met and says what
+// the file is to the program; a missing shipped file is only not there.
+TEST(FileAccess, AScriptOrAShippedFileIsReadOnlyWhereNoOtherUserCouldHaveChangedIt)
 {
     const bool root = ::geteuid() == 0;
     using Make = std::function<void(const QString& folder, const QString& script)>;
@@ -453,35 +525,57 @@ TEST(FileAccess, AScriptIsRunOnlyWhereNoOtherUserCouldHaveChangedIt)
         const char* says;
     } cases[] = {
         {"this user's", [](const QString&, const QString&) {}, nullptr, nullptr},
-        {"the group may write the script", [](const QString&, const QString& s) { setMode(s, 0664); }, "080",
+        {"the group may write the file", [](const QString&, const QString& s) { setMode(s, 0664); }, "080",
          "môže meniť skupina"},
         {"the group may write its folder", [](const QString& f, const QString&) { setMode(f, 02775); }, "080",
          "Priečinok"},
-        {"another user's script", [root](const QString&, const QString& s) {
+        {"another user's file", [root](const QString&, const QString& s) {
              if (root)
                  EXPECT_EQ(::chown(QFile::encodeName(s).constData(), testsupport::unusedUid(), 0), 0);
          }, root ? "080" : nullptr, "patrí používateľovi"},
         {"a second name", [](const QString& f, const QString& s) {
              EXPECT_EQ(::link(QFile::encodeName(s).constData(), QFile::encodeName(f + QStringLiteral("/ine")).constData()), 0);
          }, "078", "viac mien"},
+        {"a link", [](const QString& f, const QString& s) {
+             EXPECT_TRUE(QFile::rename(s, f + QStringLiteral("/povodny")));
+             EXPECT_TRUE(QFile::link(f + QStringLiteral("/povodny"), s));
+         }, "078", "je odkaz"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
-        const QString folder = dir.filePath(QStringLiteral("SQL"));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        ASSERT_TRUE(setMode(folder, 0755));
-        const QString script = folder + QStringLiteral("/sql1.sql");
-        makeFile(script, 0644);
-        c.make(folder, script);
-        try {
-            const QByteArray text = readScript(script);
-            EXPECT_EQ(c.code, nullptr) << "read";
-            EXPECT_EQ(text, QByteArray("stary obsah\r\n"));
-        } catch (const InOutError& e) {
-            ASSERT_NE(c.code, nullptr) << e.message().toStdString();
-            EXPECT_EQ(e.refusalCode(), QString::fromLatin1(c.code));
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << e.message().toStdString();
+    const struct {
+        const char* reader;
+        std::function<QByteArray(const QString&)> read;
+        const char* refusal; // what the sentence says the program does not do with it
+    } readers[] = {
+        {"a script", [](const QString& path) { return readScript(path); }, "nespustí"},
+        {"a shipped file", [](const QString& path) { return readShippedFile(path); }, "nepoužije"},
+    };
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.reader);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            QTemporaryDir dir;
+            const QString folder = dir.filePath(QStringLiteral("SQL"));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_TRUE(setMode(folder, 0755));
+            const QString script = folder + QStringLiteral("/sql1.sql");
+            makeFile(script, 0644);
+            c.make(folder, script);
+            try {
+                const QByteArray text = r.read(script);
+                EXPECT_EQ(c.code, nullptr) << "read";
+                EXPECT_EQ(text, QByteArray("stary obsah\r\n"));
+            } catch (const InOutError& e) {
+                ASSERT_NE(c.code, nullptr) << e.message().toStdString();
+                EXPECT_EQ(e.refusalCode(), QString::fromLatin1(c.code));
+                EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(script)) << e.message().toStdString();
+                if (QLatin1String(c.code) == QLatin1String("080"))
+                    EXPECT_TRUE(e.message().contains(QString::fromUtf8(r.refusal))) << e.message().toStdString();
+            }
         }
     }
+    QTemporaryDir dir;
+    errno = 0;
+    EXPECT_EQ(openShippedFile(dir.filePath(QStringLiteral("CSV/chyba.csv"))), -1);
+    EXPECT_EQ(errno, ENOENT);
 }

@@ -1,0 +1,224 @@
+// What ships with the programs is used only where no other user could have
+// changed it. An office's program folder is the group's (2770, no sticky
+// bit): a member may rename any entry of it, root's shipped folders
+// included, and put his own in its place. Each shipped folder so replaced
+// (the error catalogue in CSV/, a schema in XSD/ and a file it includes,
+// the templates in DefReporty/, the pictures in Images/, the help in Help/)
+// is refused with the sentence naming it and code 080, and what would have
+// used it gets nothing of it; root's own is used as before.
+#include "MainWindowSupport.h"
+#include "StartUpSupport.h"
+
+#include "ErrorTextU.h"
+#include "FileModes.h"
+#include "ProgramInfo.h"
+#include "Report.h"
+#include "TlacFormulara.h"
+#include "XmlSchema.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <unistd.h>
+
+namespace {
+
+// What a use of a shipped file came to: its refusal's text and code; an
+// empty code when the file was used.
+struct Vysledok {
+    QString text;
+    QString kod;
+};
+
+Vysledok zachytit(const std::function<void()>& pouzitie)
+{
+    try {
+        pouzitie();
+        return {};
+    } catch (const platform::PlainException& e) {
+        return {e.message(), e.refusalCode().isEmpty() ? QStringLiteral("???") : e.refusalCode()};
+    } catch (const std::exception& e) {
+        return {QString::fromUtf8(e.what()), QStringLiteral("???")};
+    }
+}
+
+void zapisat(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+QByteArray citat(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A member's replacement of the folder: root's renamed away, a copy of it
+// made by the member (his own, as his umask 022 leaves it) in its place.
+void nahraditClenom(const QString& priecinok, uid_t clen)
+{
+    const QString povodny = priecinok + QStringLiteral(".root");
+    ASSERT_TRUE(QDir().rename(priecinok, povodny));
+    ASSERT_TRUE(QDir().mkpath(priecinok));
+    QStringList vsetko{priecinok};
+    QDirIterator it(povodny, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString zdroj = it.next();
+        const QString ciel = priecinok + zdroj.mid(povodny.size());
+        if (it.fileInfo().isDir())
+            ASSERT_TRUE(QDir().mkpath(ciel));
+        else
+            ASSERT_TRUE(QFile::copy(zdroj, ciel));
+        vsetko << ciel;
+    }
+    for (const QString& p : vsetko) {
+        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), clen, 0), 0) << p.toStdString();
+        ASSERT_TRUE(testsupport::setMode(p, QFileInfo(p).isDir() ? 0755 : 0644)) << p.toStdString();
+    }
+}
+
+const QByteArray kHlavnaSchema = R"(<?xml version="1.0" encoding="UTF-8"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  <xs:include schemaLocation="../Spolocne/typy.xsd"/>
+  <xs:element name="dokument" type="Text"/>
+</xs:schema>
+)";
+const QByteArray kTypy = R"(<?xml version="1.0" encoding="UTF-8"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  <xs:simpleType name="Text"><xs:restriction base="xs:string"/></xs:simpleType>
+</xs:schema>
+)";
+
+class DodaneSubory : public startup::StartUpTest {};
+
+} // namespace
+
+TEST_F(DodaneSubory, AMembersReplacementOfAShippedFolderIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a member's own folder needs another owner: root only";
+    const uid_t clen = testsupport::unusedUid();
+    const QString dist = QStringLiteral(MARLIT_SOURCE_DIR "/dist");
+    const QString p = folder.path();
+    ASSERT_TRUE(testsupport::setMode(p, 0755));
+
+    QList<QUrl> otvorene;
+    const struct {
+        const char* nazov;
+        QString nahradeny;               // the folder the member replaces
+        std::function<void()> pripravit; // root's shipped files in place
+        std::function<Vysledok()> pouzit;
+    } pripady[] = {
+        {"the error catalogue in CSV/", p + QStringLiteral("/CSV"), [] {},
+         [] { return zachytit([] { EXPECT_FALSE(CErrorText().getErrorMsg(1).isEmpty()); }); }},
+        {"a schema in XSD/", p + QStringLiteral("/XSD"),
+         [&] {
+             zapisat(p + QStringLiteral("/XSD/dph2020.xsd"), citat(dist + QStringLiteral("/XSD/dph2020.xsd")));
+         },
+         [] {
+             return zachytit([] {
+                 const xml::Schema schema(platform::programPath(QStringLiteral("XSD/dph2020.xsd")));
+             });
+         }},
+        {"what a schema in XSD/ includes", p + QStringLiteral("/Spolocne"),
+         [&] {
+             zapisat(p + QStringLiteral("/XSD/hlavna.xsd"), kHlavnaSchema);
+             zapisat(p + QStringLiteral("/Spolocne/typy.xsd"), kTypy);
+         },
+         [] {
+             return zachytit([] {
+                 const xml::Schema schema(platform::programPath(QStringLiteral("XSD/hlavna.xsd")));
+                 EXPECT_FALSE(schema.validate("<dokument>áno</dokument>"));
+             });
+         }},
+        {"the templates in DefReporty/", p + QStringLiteral("/DefReporty"),
+         [&] {
+             for (const char* f : {"FastReport.ini", "uctovaOsova.xml"})
+                 zapisat(p + QStringLiteral("/DefReporty/") + QLatin1String(f),
+                         citat(dist + QStringLiteral("/DefReporty/") + QLatin1String(f)));
+         },
+         [&] {
+             // Each use takes the shipped one: no working copy yet.
+             QDir(p + QStringLiteral("/Reporty")).removeRecursively();
+             const Vysledok v = zachytit([&] {
+                 EXPECT_EQ(citat(tlac::sablonaFormulara(QStringLiteral("uctovaOsova"), QString())),
+                           citat(dist + QStringLiteral("/DefReporty/uctovaOsova.xml")));
+             });
+             if (!v.kod.isEmpty())
+                 EXPECT_FALSE(QFileInfo::exists(p + QStringLiteral("/Reporty/uctovaOsova.xml")));
+             return v;
+         }},
+        {"the pictures in Images/", p + QStringLiteral("/Images"),
+         [&] {
+             QImage strana(20, 30, QImage::Format_RGB32);
+             strana.fill(Qt::white);
+             QDir().mkpath(p + QStringLiteral("/Images/svh/2014"));
+             ASSERT_TRUE(strana.save(p + QStringLiteral("/Images/svh/2014/2014_svh-str1.bmp"), "BMP"));
+         },
+         [] {
+             return zachytit([] {
+                 report::Report rep;
+                 rep.loadFromText(R"(<report>
+  <page background="Images/svh/2014/2014_svh-str1.bmp"/>
+  <band type="title" height="10"><text x="0" y="0" w="40" h="5">Súvaha</text></band>
+</report>)");
+                 EXPECT_EQ(rep.layout()->page(0).background.size(), QSize(20, 30));
+             });
+         }},
+        {"the help in Help/", p + QStringLiteral("/Help"),
+         [&] { zapisat(p + QStringLiteral("/Help/Wivo.chm"), "ITSF pomoc"); },
+         [&] {
+             messages.service().clearShown();
+             otvorene.clear();
+             TForm1 form;
+             TForm1TestAccess::pripojit(form);
+             form.setUrlOpener([&](const QUrl& url) {
+                 otvorene << url;
+                 return true;
+             });
+             form.Napoveda1->trigger();
+             const QStringList boxy = errorBoxes();
+             if (boxy.isEmpty()) {
+                 // What the opener gets is what root shipped, out of the
+                 // group's reach.
+                 EXPECT_EQ(otvorene.size(), 1);
+                 const QString otvoreny = otvorene.value(0).toLocalFile();
+                 EXPECT_EQ(citat(otvoreny), QByteArray("ITSF pomoc"));
+                 EXPECT_FALSE(otvoreny.startsWith(p + QLatin1Char('/'))) << otvoreny.toStdString();
+                 return Vysledok{};
+             }
+             EXPECT_TRUE(otvorene.isEmpty());
+             EXPECT_EQ(boxy.size(), 1);
+             const QString kod = QStringLiteral("Kód riešenia:");
+             return Vysledok{boxy[0], boxy[0].mid(boxy[0].lastIndexOf(kod) + kod.size())};
+         }},
+    };
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.nazov);
+        c.pripravit();
+        // Root's own, as the README's set-up leaves it.
+        const Vysledok korenov = c.pouzit();
+        EXPECT_TRUE(korenov.kod.isEmpty()) << korenov.text.toStdString();
+
+        nahraditClenom(c.nahradeny, clen);
+        const Vysledok clenov = c.pouzit();
+        EXPECT_EQ(clenov.kod, QStringLiteral("080")) << clenov.text.toStdString();
+        EXPECT_TRUE(clenov.text.startsWith(QStringLiteral("Priečinok ") + c.nahradeny)) << clenov.text.toStdString();
+        EXPECT_TRUE(clenov.text.contains(QStringLiteral("patrí používateľovi"))) << clenov.text.toStdString();
+        EXPECT_TRUE(clenov.text.contains(QStringLiteral("nepoužije"))) << clenov.text.toStdString();
+
+        // Root's put back for the next case.
+        ASSERT_TRUE(QDir(c.nahradeny).removeRecursively());
+        ASSERT_TRUE(QDir().rename(c.nahradeny + QStringLiteral(".root"), c.nahradeny));
+    }
+}
