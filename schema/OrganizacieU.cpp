@@ -137,6 +137,18 @@ QString opravaZamku(int err)
                           "otvorenú nikto; program ho potom vytvorí znova.");
 }
 
+QString textZamku(const platform::LockFileError& e, const QString& dosledok)
+{
+    if (!e.refusalCode().isEmpty())
+        return e.message() + QLatin1Char(' ') + dosledok.left(1).toUpper() + dosledok.mid(1) + QLatin1Char('.');
+    return zamokSaNedaOtvorit(e) + QStringLiteral(", ") + dosledok + QStringLiteral(". ") + opravaZamku(e.error());
+}
+
+QString kodZamku(const platform::LockFileError& e)
+{
+    return e.refusalCode().isEmpty() ? kodZamku() : e.refusalCode();
+}
+
 QList<TOrganizacia> zoznamOrganizacii(const QString& root)
 {
     QList<TOrganizacia> list;

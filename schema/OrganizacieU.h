@@ -53,5 +53,13 @@ QString zamokSaNedaOtvorit(const platform::LockFileError& e);
 // leads to. err is the LockFileError's error; the default is a file that
 // this user may not use.
 QString opravaZamku(int err = EACCES);
+// The whole text of a lock file that cannot be used, with what did not
+// happen for it (dosledok, "organizácia sa preto neotvorila"): a link or a
+// second name the rule met on the way to it (a name another member swapped)
+// is told by the rule's own sentence naming it, the rest by
+// zamokSaNedaOtvorit and opravaZamku.
+QString textZamku(const platform::LockFileError& e, const QString& dosledok);
+// Its code: the rule's own (078) for what it met on the way, else kodZamku().
+QString kodZamku(const platform::LockFileError& e);
 
 } // namespace organizacie

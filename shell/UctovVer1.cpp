@@ -1503,10 +1503,9 @@ bool TForm1::zabratOrganizaciu()
         const ui::WaitCursor cakanie;
         zabrata = novy.lockShared(zamok, cakanieNaOrganizaciu(), CGlobalVar::instance().getMasterDBFilePath());
     } catch (const platform::LockFileError& e) {
-        showErrorBox(organizacie::zamokSaNedaOtvorit(e)
-                         + QStringLiteral(", organizácia sa preto neotvorila. ") + organizacie::opravaZamku(e.error())
+        showErrorBox(organizacie::textZamku(e, QStringLiteral("organizácia sa preto neotvorila"))
                          + QStringLiteral(" Potom organizáciu otvorte znova (Služby / Výber organizácie)."),
-                     organizacie::kodZamku(), this);
+                     organizacie::kodZamku(e), this);
         return false;
     }
     if (!zabrata) {

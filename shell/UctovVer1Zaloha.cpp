@@ -243,13 +243,11 @@ bool TForm1::obnovaUdajov()
                 sam = sama.lockExclusive(organizacie::zamokOrganizacie(organizacia), gv.getMasterDBFilePath());
             } catch (const platform::LockFileError& e) {
                 const QString chyba = vratit();
-                showErrorBox(organizacie::zamokSaNedaOtvorit(e)
-                                 + QStringLiteral(", obnova údajov sa preto nezačala a pôvodné údaje zostali bez "
-                                                  "zmeny. ")
-                                 + organizacie::opravaZamku(e.error())
+                showErrorBox(organizacie::textZamku(e, QStringLiteral("obnova údajov sa preto nezačala a pôvodné "
+                                                                      "údaje zostali bez zmeny"))
                                  + (chyba.isEmpty() ? QString() : QStringLiteral(" Obnova údajov zlyhala: ") + chyba
                                                                       + QStringLiteral("!!")),
-                             organizacie::kodZamku(), this);
+                             organizacie::kodZamku(e), this);
                 return false;
             }
             if (!sam) {

@@ -586,6 +586,7 @@ void CThreadWorkingUpdate::beh()
     // archived nor upgraded. The others stay held alone until each is done.
     QList<TOrganizacia> obsadene;
     QStringList zamky; // a sentence per organisation whose lock file cannot be used
+    QString kodZamkov; // the first one's code
     struct Zabrata {
         TOrganizacia organizacia;
         std::unique_ptr<platform::SharedFileLock> zamok;
@@ -602,9 +603,10 @@ void CThreadWorkingUpdate::beh()
         try {
             zabrata = zabratOrganizaciu(o, *sama);
         } catch (const platform::LockFileError& e) {
-            zamky << organizacie::zamokSaNedaOtvorit(e)
-                    + QStringLiteral(", databázy organizácie %1 sa preto neaktualizovali. ").arg(menaOrganizacii({o}))
-                    + organizacie::opravaZamku(e.error());
+            zamky << organizacie::textZamku(
+                e, QStringLiteral("databázy organizácie %1 sa preto neaktualizovali").arg(menaOrganizacii({o})));
+            if (kodZamkov.isEmpty())
+                kodZamkov = organizacie::kodZamku(e);
             zapisatRiadok(QStringLiteral("%1: súbor zámku sa nedá otvoriť, neaktualizuje sa").arg(o.nazov), 8,
                           ui::ProtocolView::Red, 0);
             continue;
@@ -662,7 +664,7 @@ void CThreadWorkingUpdate::beh()
     if (!zlyhane.isEmpty())
         throw zlyhaneArchivy(zlyhane, chybyArchivov, odmietnute);
     if (!zamky.isEmpty())
-        throw NepouzitelnyZamok(odmietnute.join(QLatin1Char(' ')));
+        throw NepouzitelnyZamok(odmietnute.join(QLatin1Char(' ')), kodZamkov);
     if (!obsadene.isEmpty())
         throw ObsadeneOrganizacie(textObsadenych(obsadene));
 
@@ -858,8 +860,8 @@ void CThreadWorkingUpdate::DoHandleException()
         kod = kKodNepripravenej;
     } catch (const ObsadeneOrganizacie&) {
         kod = kKodObsadenych;
-    } catch (const NepouzitelnyZamok&) {
-        kod = organizacie::kodZamku();
+    } catch (const NepouzitelnyZamok& e) {
+        kod = e.refusalCode();
     } catch (const std::exception& e) {
         // Another refusal (a file the tool may not write, a link) has its own.
         QString veta;

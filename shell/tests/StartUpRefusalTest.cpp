@@ -161,14 +161,11 @@ TEST_F(StartUpRefusalTest, AFolderSwappedForALinkForOneCallIsRefusedByName)
             // needs stops it with the link named.
             if (!boxy.isEmpty() || !form->suDatabazyPripojene()) {
                 ASSERT_EQ(boxy.size(), 1) << boxy.join('\n').toStdString();
-                // The organisation's lock file, opened by its path, names
-                // itself (076) where a folder of its path was the link.
-                const bool zamok = boxy[0].startsWith(QStringLiteral("Súbor zámku organizácie %1/")
-                                                          .arg(QDir::toNativeSeparators(ciel)));
-                EXPECT_TRUE(zamok || boxy[0].contains(QDir::toNativeSeparators(ciel) + QStringLiteral(" je odkaz")))
+                // The organisation's lock file too names the link on its
+                // way, never itself.
+                EXPECT_TRUE(boxy[0].contains(QDir::toNativeSeparators(ciel) + QStringLiteral(" je odkaz")))
                     << boxy[0].toStdString();
-                EXPECT_TRUE(boxy[0].endsWith(QStringLiteral("Kód riešenia:") + (zamok ? "076" : "078")))
-                    << boxy[0].toStdString();
+                EXPECT_TRUE(boxy[0].endsWith(QStringLiteral("Kód riešenia:078"))) << boxy[0].toStdString();
                 bezVnutornych(boxy[0]);
                 EXPECT_FALSE(form->suDatabazyPripojene());
             }
