@@ -180,50 +180,38 @@ void TMyThread::pass()
         line(QStringLiteral("Protokol č.1 o kontrole účtovných kníh"));
         line(QStringLiteral("Bola spustená:") + startTime.toString(QStringLiteral("hh:mm:ss dd.MM.yyyy")));
 
-        const struct {
-            const char* nadpis;
-            const char* pocet;
-            Zoznam& zoznam;
-            db::Statement query;
-            bool zauctovane; // each line with the amount posted beside its total
-        } casti[] = {
-            {"Nezaúčtované doklady", "Počet nezaúčtovaných dokladov: ", nezauctovane,
-             sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur(), false},
-            // Posted below or above the total: a total lowered after its
-            // posting leaves the books as wrong as one raised.
-            {"Čiastočne zaúčtované doklady", "Počet čiastočne zaúčtovaných dokladov: ", ciastocne,
-             sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFakturFromKontrolaPriebehuRoka(), true},
-        };
-        for (const auto& cast : casti) {
+        // One list of the protocol: its heading, the column header, a line
+        // per document and their count.
+        using Riadok = QString (*)(const Uzavierka::Zoznam&, const QVariantList&);
+        const auto cast = [&](const char* nadpis, const QString& hlavicka, const db::Statement& query, Zoznam& z,
+                              Riadok riadok, const char* pocet) {
             textStyle = 1;
-            line(QString::fromUtf8(cast.nadpis));
+            line(QString::fromUtf8(nadpis));
             memoLineColor = 2;
             textStyle = 0;
-            line(cast.zauctovane ? kHlavickaZauct : kHlavicka);
-            zoznam(connection, cast.query, cast.zoznam);
+            line(hlavicka);
+            zoznam(connection, query, z);
             textStyle = 2;
-            for (const QVariantList& riadok : std::as_const(cast.zoznam.riadky))
-                line(cast.zauctovane ? riadokUhrady(cast.zoznam, riadok) : riadokProtokolu(cast.zoznam, riadok));
+            for (const QVariantList& r : std::as_const(z.riadky))
+                line(riadok(z, r));
             memoLineColor = 0;
             textStyle = 4;
-            line(QString::fromUtf8(cast.pocet) + QString::number(cast.zoznam.riadky.size()));
-        }
+            line(QString::fromUtf8(pocet) + QString::number(z.riadky.size()));
+        };
+        cast("Nezaúčtované doklady", kHlavicka, sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur(), nezauctovane,
+             riadokProtokolu, "Počet nezaúčtovaných dokladov: ");
+        // Posted below or above the total: a total lowered after its
+        // posting leaves the books as wrong as one raised. Each line with
+        // the amount posted beside its total.
+        cast("Čiastočne zaúčtované doklady", kHlavickaZauct,
+             sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFakturFromKontrolaPriebehuRoka(), ciastocne, riadokUhrady,
+             "Počet čiastočne zaúčtovaných dokladov: ");
 
         // An invoice paid beyond its total leaves its account's balance off
         // by the excess, and nothing carries it into the next year.
         Zoznam preplatene;
-        textStyle = 1;
-        line(QStringLiteral("Nadmerne uhradené doklady"));
-        memoLineColor = 2;
-        textStyle = 0;
-        line(kHlavickaUhrad);
-        zoznam(connection, sql.getNadmerneUhradeneUdajeAllKnihaFaktur(), preplatene);
-        textStyle = 2;
-        for (const QVariantList& riadok : std::as_const(preplatene.riadky))
-            line(riadokUhrady(preplatene, riadok));
-        memoLineColor = 0;
-        textStyle = 4;
-        line(QStringLiteral("Počet nadmerne uhradených dokladov: ") + QString::number(preplatene.riadky.size()));
+        cast("Nadmerne uhradené doklady", kHlavickaUhrad, sql.getNadmerneUhradeneUdajeAllKnihaFaktur(), preplatene,
+             riadokUhrady, "Počet nadmerne uhradených dokladov: ");
 
         // At the year's end an offset not posted is named as a document is,
         // and so is an advance invoice the carry-over leaves behind.
@@ -235,33 +223,12 @@ void TMyThread::pass()
             // upkeep (the closing accounts) is written.
             if (!zapoctydennika::maZnacky(connection))
                 yearschema::doplnitZapoctyDennika(connection);
-            textStyle = 1;
-            line(QStringLiteral("Nezaúčtované vzájomné zápočty"));
-            memoLineColor = 2;
-            textStyle = 0;
-            line(kHlavickaZapoctov);
-            zoznam(connection, nezauctovaneZapocty(), zapocty);
-            textStyle = 2;
-            for (const QVariantList& riadok : std::as_const(zapocty.riadky))
-                line(riadokZapoctu(zapocty, riadok));
-            memoLineColor = 0;
-            textStyle = 4;
-            line(QStringLiteral("Počet nezaúčtovaných vzájomných zápočtov: ") + QString::number(zapocty.riadky.size()));
-
+            cast("Nezaúčtované vzájomné zápočty", kHlavickaZapoctov, nezauctovaneZapocty(), zapocty, riadokZapoctu,
+                 "Počet nezaúčtovaných vzájomných zápočtov: ");
             // The carry-over takes no advance invoice (its final invoice
             // settles it): one still owed on stays behind in the closed year.
-            textStyle = 1;
-            line(QStringLiteral("Neuhradené zálohové faktúry"));
-            memoLineColor = 2;
-            textStyle = 0;
-            line(kHlavickaUhrad);
-            zoznam(connection, sql.getNeuhradeneZalohoveFaktury(), zalohove);
-            textStyle = 2;
-            for (const QVariantList& riadok : std::as_const(zalohove.riadky))
-                line(riadokUhrady(zalohove, riadok));
-            memoLineColor = 0;
-            textStyle = 4;
-            line(QStringLiteral("Počet neuhradených zálohových faktúr: ") + QString::number(zalohove.riadky.size()));
+            cast("Neuhradené zálohové faktúry", kHlavickaUhrad, sql.getNeuhradeneZalohoveFaktury(), zalohove,
+                 riadokUhrady, "Počet neuhradených zálohových faktúr: ");
         }
 
         const bool suNezauctovane = !nezauctovane.riadky.isEmpty();
