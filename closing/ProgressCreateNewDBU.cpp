@@ -183,9 +183,10 @@ void TMyThread::createUctDB()
     const QString temp = temporaryDatabasePath(target);
     refuseInProgress(temp);
     stepLine(QStringLiteral("Kopírovanie databázu!!"));
+    struct stat made {};
     try {
         templatedb::ensureTemplate(templateFile, templatedb::TemplateKind::Year);
-        templatedb::copyTemplateToTemporary(templateFile, temp);
+        made = templatedb::copyTemplateToTemporary(templateFile, temp);
     } catch (const std::exception& e) {
         copyFailed(templateFile, target, e);
     }
@@ -236,7 +237,7 @@ void TMyThread::createUctDB()
         templateseed::insertSadzbyDph(connection, rokCislovania);
         transaction.commit();
         finishDatabaseFile(connection);
-        if (!publishDatabaseFile(temp, target))
+        if (!publishDatabaseFile(temp, target, made))
             refuseExisting(target);
         advance(20);
     } catch (...) {
