@@ -4,6 +4,7 @@
 #include "DbConnection.h"
 #include "DbFileUse.h"
 #include "DbTransaction.h"
+#include "ErrorMsg.h"
 #include "ExceptionU.h"
 #include "GlobalVarU.h"
 #include "MasterSchemaU.h"
@@ -97,9 +98,23 @@ void TMyThread::Execute()
 void TMyThread::HandleException(std::exception_ptr failure)
 {
     FException = ui::failureText(failure);
+    FExceptionKod.clear();
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        // A refusal the user can act on is its sentence with its code.
+        QString veta;
+        QString kod;
+        if (refusalOf(e, veta, kod) && !kod.isEmpty()) {
+            FException = veta;
+            FExceptionKod = kod;
+        }
+    } catch (...) {
+    }
     Synchronize([this] { StopBusyBar(); });
     Synchronize([this] { DoHandleException(); });
     FException.clear();
+    FExceptionKod.clear();
     Synchronize([this] { CloseForm(); });
 }
 
@@ -130,7 +145,10 @@ void TMyThread::DoHandleException()
 {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-    ui::MessageService::instance().error(form, QApplication::applicationDisplayName(), FException);
+    if (!FExceptionKod.isEmpty())
+        showErrorBox(FException, FExceptionKod, form);
+    else
+        ui::MessageService::instance().error(form, QApplication::applicationDisplayName(), FException);
 }
 
 void TMyThread::CloseForm()
