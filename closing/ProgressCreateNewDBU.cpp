@@ -4,6 +4,7 @@
 #include "DbConnection.h"
 #include "DbFileUse.h"
 #include "DbTransaction.h"
+#include "ErrorMsg.h"
 #include "ExceptionU.h"
 #include "GlobalVarU.h"
 #include "MasterSchemaU.h"
@@ -97,9 +98,23 @@ void TMyThread::Execute()
 void TMyThread::HandleException(std::exception_ptr failure)
 {
     FException = ui::failureText(failure);
+    FExceptionKod.clear();
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        // A refusal the user can act on is its sentence with its code.
+        QString veta;
+        QString kod;
+        if (refusalOf(e, veta, kod) && !kod.isEmpty()) {
+            FException = veta;
+            FExceptionKod = kod;
+        }
+    } catch (...) {
+    }
     Synchronize([this] { StopBusyBar(); });
     Synchronize([this] { DoHandleException(); });
     FException.clear();
+    FExceptionKod.clear();
     Synchronize([this] { CloseForm(); });
 }
 
@@ -130,7 +145,10 @@ void TMyThread::DoHandleException()
 {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-    ui::MessageService::instance().error(form, QApplication::applicationDisplayName(), FException);
+    if (!FExceptionKod.isEmpty())
+        showErrorBox(FException, FExceptionKod, form);
+    else
+        ui::MessageService::instance().error(form, QApplication::applicationDisplayName(), FException);
 }
 
 void TMyThread::CloseForm()
@@ -183,9 +201,10 @@ void TMyThread::createUctDB()
     const QString temp = temporaryDatabasePath(target);
     refuseInProgress(temp);
     stepLine(QStringLiteral("Kopírovanie databázu!!"));
+    struct stat made {};
     try {
         templatedb::ensureTemplate(templateFile, templatedb::TemplateKind::Year);
-        templatedb::copyTemplateToTemporary(templateFile, temp);
+        made = templatedb::copyTemplateToTemporary(templateFile, temp);
     } catch (const std::exception& e) {
         copyFailed(templateFile, target, e);
     }
@@ -236,7 +255,7 @@ void TMyThread::createUctDB()
         templateseed::insertSadzbyDph(connection, rokCislovania);
         transaction.commit();
         finishDatabaseFile(connection);
-        if (!publishDatabaseFile(temp, target))
+        if (!publishDatabaseFile(temp, target, made))
             refuseExisting(target);
         advance(20);
     } catch (...) {

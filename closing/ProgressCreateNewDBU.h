@@ -57,6 +57,9 @@ private:
     int FCountTo = 0;
     QProgressBar* FProgressBar = nullptr;
     QString FException;
+    // A refusal's code (a link met on the way, 078): FException is then its
+    // sentence, shown in the error box with the code.
+    QString FExceptionKod;
     QString labelCaption;
     QString labelCaptionHeader;
     bool vytvorena = false;

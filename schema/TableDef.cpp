@@ -141,14 +141,38 @@ void finishDatabaseFile(db::Connection& conn)
     platform::syncFile(path);
 }
 
-void buildDatabaseFile(const QString& tempPath, const std::function<void(db::Connection&)>& build)
+struct stat makeTemporaryDatabaseFile(const QString& tempPath)
 {
     removeDatabaseFiles(tempPath);
-    const QString folder = QFileInfo(tempPath).absolutePath();
+    const QString folderPath = QFileInfo(tempPath).absolutePath();
     // A link or a folder of another on the way is the rule's refusal, told
     // by its sentence and code.
-    if (const int err = platform::makeFolders(folder))
-        platform::throwFileError(folder, err, QStringLiteral("Cannot create the folder ") + folder);
+    if (const int err = platform::makeFolders(folderPath))
+        platform::throwFileError(folderPath, err, QStringLiteral("Cannot create the folder ") + folderPath);
+    platform::OpenFolder folder;
+    QByteArray name;
+    if (const int err = platform::openParent(tempPath, folder, name))
+        throwIoError(QStringLiteral("Cannot create "), tempPath, err);
+    const int fd = platform::openAt(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throwIoError(QStringLiteral("Cannot create "), tempPath, errno);
+    struct stat made {};
+    int err = ::fstat(fd, &made) == 0 ? 0 : errno;
+    if (err == 0)
+        err = platform::setSharedFileModeIn(fd, folder.fd());
+    // Closed before SQLite opens the file: a second descriptor closed later
+    // would drop SQLite's locks on it.
+    ::close(fd);
+    if (err != 0) {
+        platform::removeTemporaryAt(folder, name, made);
+        throwIoError(QStringLiteral("Cannot create "), tempPath, err);
+    }
+    return made;
+}
+
+struct stat buildDatabaseFile(const QString& tempPath, const std::function<void(db::Connection&)>& build)
+{
+    const struct stat made = makeTemporaryDatabaseFile(tempPath);
     try {
         db::Connection conn(tempPath, db::OpenMode::Create);
         // The file is thrown away on any failure; a WAL would only have to be
@@ -165,9 +189,48 @@ void buildDatabaseFile(const QString& tempPath, const std::function<void(db::Con
         removeDatabaseFiles(tempPath);
         throw;
     }
+    return made;
 }
 
-bool publishDatabaseFile(const QString& tempPath, const QString& path)
+namespace {
+
+// Puts the temporary file made (made: its identity) at path by
+// commitTemporaryAt. False when path is taken and replace is not asked; any
+// other failure throws (what stands at the temporary name instead of the
+// file made: the rule's sentence naming it). The temporary file and its
+// journals are removed on a failure; a link another member swapped in stays
+// for the sentence to name.
+bool commitDatabaseFile(const QString& tempPath, const QString& path, const struct stat& made, bool replace)
+{
+    platform::OpenFolder folder;
+    QByteArray name;
+    int err = platform::openParent(path, folder, name);
+    const QByteArray temporary = QFile::encodeName(QFileInfo(tempPath).fileName());
+    // The temporary name is made beside the final one.
+    if (err == 0 && QFileInfo(tempPath).absolutePath() != QFileInfo(path).absolutePath())
+        err = EXDEV;
+    if (err == 0)
+        err = platform::commitTemporaryAt(folder, temporary, name, made, replace);
+    if (err == 0) {
+        platform::syncFolder(folder);
+        return true;
+    }
+    // What stands at the temporary name, named before the cleanup, which
+    // reaches other paths.
+    const platform::PathRefusal refusal = platform::lastRefusal();
+    const QString met = refusal.err != 0 ? refusal.path : path;
+    if (folder.isOpen())
+        platform::removeTemporaryAt(folder, temporary, made);
+    removeStrayJournals(tempPath);
+    if (err == EEXIST && !replace)
+        return false;
+    throwIoError(replace ? QStringLiteral("Cannot replace ") : QStringLiteral("Cannot create "),
+                 err == ELOOP || err == EMLINK ? met : path, err);
+}
+
+} // namespace
+
+bool publishDatabaseFile(const QString& tempPath, const QString& path, const struct stat& made)
 {
     // Journals left beside the final name (of a file removed by hand, say)
     // would be applied to the file renamed there; with no file of that name
@@ -175,26 +238,14 @@ bool publishDatabaseFile(const QString& tempPath, const QString& path)
     struct stat st {};
     if (platform::statPath(path, st) == ENOENT)
         removeStrayJournals(path);
-    const int err = platform::renameNoReplace(tempPath, path);
-    if (err != 0) {
-        removeDatabaseFiles(tempPath);
-        if (err == EEXIST)
-            return false;
-        throwIoError(QStringLiteral("Cannot create "), path, err);
-    }
-    platform::syncFolder(QFileInfo(path).absolutePath());
-    return true;
+    return commitDatabaseFile(tempPath, path, made, false);
 }
 
-void replaceDatabaseFile(const QString& tempPath, const QString& path)
+void replaceDatabaseFile(const QString& tempPath, const QString& path, const struct stat& made)
 {
     // A journal or WAL left beside the old file would be applied to the new one.
     removeStrayJournals(path);
-    if (const int err = platform::renamePath(tempPath, path, true); err != 0) {
-        removeDatabaseFiles(tempPath);
-        throwIoError(QStringLiteral("Cannot replace "), path, err);
-    }
-    platform::syncFolder(QFileInfo(path).absolutePath());
+    commitDatabaseFile(tempPath, path, made, true);
 }
 
 bool createDatabaseFile(const QString& path, const std::function<void(db::Connection&)>& build)
@@ -203,6 +254,6 @@ bool createDatabaseFile(const QString& path, const std::function<void(db::Connec
     if (target.exists() || target.isSymLink())
         return false;
     const QString temp = temporaryDatabasePath(path);
-    buildDatabaseFile(temp, build);
-    return publishDatabaseFile(temp, path);
+    const struct stat made = buildDatabaseFile(temp, build);
+    return publishDatabaseFile(temp, path, made);
 }

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 #include "DbStatement.h"
 
 namespace db { class Connection; }
@@ -84,20 +86,32 @@ void removeDatabaseFiles(const QString& path);
 // The fixed temporary name under which the file at path is made, in the same
 // folder, so that the next attempt finds and removes what a crash left.
 QString temporaryDatabasePath(const QString& path);
+// Makes the empty file at tempPath for SQLite to fill (what stands there, and
+// journals beside it, removed first; its folder made when missing), with the
+// mode and group of its folder, and returns the file's identity (its fstat):
+// the file written, which alone takes the final name. Its descriptor is
+// closed before SQLite opens the file. A link or another's folder on the way
+// is the rule's refusal (platform::InOutError with its sentence and code).
+struct stat makeTemporaryDatabaseFile(const QString& tempPath);
 // Builds a complete database at tempPath: a leftover there is removed, build()
 // runs in one transaction, the indexes are marked current, and the file is
-// left closed, in rollback-journal mode and synced. On a failure the file is
-// removed and the failure raised.
-void buildDatabaseFile(const QString& tempPath, const std::function<void(db::Connection&)>& build);
+// left closed, in rollback-journal mode and synced. Returns the file's
+// identity (makeTemporaryDatabaseFile). On a failure the file is removed and
+// the failure raised.
+struct stat buildDatabaseFile(const QString& tempPath, const std::function<void(db::Connection&)>& build);
 // Leaves an open connection's file ready for its final name: rollback-journal
 // mode (which checkpoints a WAL into the file), closed and synced.
 void finishDatabaseFile(db::Connection& conn);
-// Gives a finished temporary file its final name without ever replacing a
-// file there: false, with the temporary file removed, when path exists.
-// The folder is synced after the rename. Raises platform::InOutError when
-// the rename fails otherwise.
-bool publishDatabaseFile(const QString& tempPath, const QString& path);
-// Puts a finished temporary file in the place of the file at path (for the
-// program's own files only, such as templates); a -wal or -shm of the
-// replaced file is removed first.
-void replaceDatabaseFile(const QString& tempPath, const QString& path);
+// Gives a finished temporary file (made: its identity) its final name without
+// ever replacing a file there: false, with the temporary file removed, when
+// path exists. Only the file made takes the name: another member may rename
+// the temporary name away and put a link or a file of his own there, which
+// is refused with the rule's sentence naming it (platform::InOutError, code
+// 078), and the link stays for that sentence to name. The folder is synced
+// after the rename. Raises platform::InOutError when the rename fails
+// otherwise.
+bool publishDatabaseFile(const QString& tempPath, const QString& path, const struct stat& made);
+// Puts a finished temporary file (made: its identity) in the place of the
+// file at path (for the program's own files only, such as templates), by the
+// same rule; a -wal or -shm of the replaced file is removed first.
+void replaceDatabaseFile(const QString& tempPath, const QString& path, const struct stat& made);

@@ -107,11 +107,13 @@ private:
     QCryptographicHash hash_{QCryptographicHash::Sha256};
 };
 
-// Builds a template at tempPath with its fingerprint in the header; returns it.
-quint32 buildTemplateFile(const QString& tempPath, const std::function<void(db::Connection&)>& build)
+// Builds a template at tempPath with its fingerprint in the header; returns
+// it, and the file's identity in made.
+quint32 buildTemplateFile(const QString& tempPath, const std::function<void(db::Connection&)>& build,
+                          struct stat& made)
 {
     quint32 fingerprint = 0;
-    buildDatabaseFile(tempPath, [&](db::Connection& conn) {
+    made = buildDatabaseFile(tempPath, [&](db::Connection& conn) {
         {
             StatementHash hash(conn);
             build(conn);
@@ -193,8 +195,9 @@ quint32 storedFingerprint(const QString& file)
 quint32 makeTemplateFile(const QString& path, const std::function<void(db::Connection&)>& build)
 {
     const QString temp = temporaryDatabasePath(path);
-    const quint32 fingerprint = buildTemplateFile(temp, build);
-    replaceDatabaseFile(temp, path);
+    struct stat made {};
+    const quint32 fingerprint = buildTemplateFile(temp, build, made);
+    replaceDatabaseFile(temp, path, made);
     return fingerprint;
 }
 
@@ -205,8 +208,9 @@ bool ensureTemplate(const QString& path, TemplateKind kind)
     const quint32 stored = storedFingerprint(path); // 0 for a missing file
     if (stored != 0 && stored == currentFingerprint(kind))
         return false;
-    knownFingerprint(kind).store(buildTemplateFile(temp, buildOf(kind)));
-    replaceDatabaseFile(temp, path);
+    struct stat made {};
+    knownFingerprint(kind).store(buildTemplateFile(temp, buildOf(kind), made));
+    replaceDatabaseFile(temp, path, made);
     return true;
 }
 
@@ -230,17 +234,13 @@ QStringList ensureTemplateDatabases(const QString& root)
     return made;
 }
 
-void copyTemplateToTemporary(const QString& templateFile, const QString& tempFile)
+struct stat copyTemplateToTemporary(const QString& templateFile, const QString& tempFile)
 {
     if (!QFileInfo::exists(templateFile))
         throw platform::InOutError(QStringLiteral("The template database does not exist: ") + templateFile);
     checkpoint(templateFile);
-    removeDatabaseFiles(tempFile);
-    const QString folder = QFileInfo(tempFile).absolutePath();
-    // A link or a folder of another on the way is the rule's refusal, told
-    // by its sentence and code.
-    if (const int err = platform::makeFolders(folder))
-        platform::throwFileError(folder, err, QStringLiteral("Cannot create the folder ") + folder);
+    // VACUUM INTO fills the empty file made here.
+    const struct stat made = makeTemporaryDatabaseFile(tempFile);
     try {
         // Through SQLite rather than as bytes: a snapshot that no writer can
         // tear, with the template's header values (the collation mark) kept.
@@ -254,6 +254,7 @@ void copyTemplateToTemporary(const QString& templateFile, const QString& tempFil
         removeDatabaseFiles(tempFile);
         throw;
     }
+    return made;
 }
 
 bool copyTemplateDatabase(const QString& templateFile, const QString& targetFile)
@@ -264,8 +265,9 @@ bool copyTemplateDatabase(const QString& templateFile, const QString& targetFile
     if (target.exists() || target.isSymLink())
         return false;
     const QString temp = temporaryDatabasePath(targetFile);
+    struct stat made {};
     try {
-        copyTemplateToTemporary(templateFile, temp);
+        made = copyTemplateToTemporary(templateFile, temp);
         db::Connection copy(temp, db::OpenMode::ReadWrite);
         clearFingerprint(copy);
         finishDatabaseFile(copy);
@@ -277,7 +279,7 @@ bool copyTemplateDatabase(const QString& templateFile, const QString& targetFile
         removeDatabaseFiles(temp);
         throw;
     }
-    return publishDatabaseFile(temp, targetFile);
+    return publishDatabaseFile(temp, targetFile, made);
 }
 
 bool createYearDatabaseFromTemplate(const QString& targetFile)

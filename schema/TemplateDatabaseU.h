@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace db { class Connection; }
 
 // The template databases below the program folder's database root
@@ -63,11 +65,12 @@ QStringList ensureTemplateDatabases(const QString& root);
 
 // Copies a template into a new database file at tempFile (a leftover there is
 // removed first) that the caller finishes and publishes (TableDef's
-// finishDatabaseFile, publishDatabaseFile). The copy is a consistent
-// snapshot of the template, what a -wal beside it holds included, and keeps
-// its indexes' collation mark. Raises platform::InOutError when the template
-// is missing, db::Error when the copy fails (the partial copy is removed).
-void copyTemplateToTemporary(const QString& templateFile, const QString& tempFile);
+// finishDatabaseFile, publishDatabaseFile with the identity returned). The
+// copy is a consistent snapshot of the template, what a -wal beside it holds
+// included, and keeps its indexes' collation mark. Raises
+// platform::InOutError when the template is missing, db::Error when the copy
+// fails (the partial copy is removed).
+struct stat copyTemplateToTemporary(const QString& templateFile, const QString& tempFile);
 
 // Copies a template's file to a new database file (folders included), made
 // under the temporary name and renamed when complete; the copy carries no

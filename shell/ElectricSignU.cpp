@@ -14,6 +14,7 @@
 #include "MessageService.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
+#include "SafePath.h"
 #include "SaveFile.h"
 
 #include <QApplication>
@@ -33,6 +34,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const char* const kClass = "TFElectricSign";
@@ -49,11 +56,23 @@ QString location(const char* method)
     return QString::fromLatin1(kClass) + QLatin1Char('.') + QString::fromLatin1(method);
 }
 
-bool isSameFile(const QString& a, const QString& b)
+// Whether the chosen file is the stored one itself: what stands at the
+// stored name by the rule (a link another member put there is no stored
+// picture, and the save replaces it).
+bool isSameFile(const QString& chosen, const QString& stored)
 {
-    const QFileInfo fa(a);
-    const QFileInfo fb(b);
-    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+    struct stat a {};
+    struct stat b {};
+    if (::stat(QFile::encodeName(chosen).constData(), &a) != 0 || platform::statPath(stored, b) != 0)
+        return false;
+    return S_ISREG(b.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The rule's refusal of what stands at path (a link, a second name), with its
+// sentence and code.
+[[noreturn]] void odmietnut(const QString& path, int err)
+{
+    throw platform::InOutError(platform::cannotWriteText(path, err), platform::cannotWriteCode(err));
 }
 
 // Copies under a temporary name beside the target, renamed when complete:
@@ -66,8 +85,8 @@ void copyFile(const QString& from, const QString& to)
             QStringLiteral("Súbor \"%1\" sa nedá otvoriť: %2").arg(from, source.errorString()));
     platform::SaveFile target(to);
     if (!target.open(QIODevice::WriteOnly))
-        throw platform::InOutError(
-            QStringLiteral("Súbor \"%1\" sa nedá zapísať: %2").arg(to, target.errorString()));
+        platform::throwFileError(to, target.systemError(),
+                                 QStringLiteral("Súbor \"%1\" sa nedá zapísať: %2").arg(to, target.errorString()));
     while (!source.atEnd()) {
         const QByteArray block = source.read(64 * 1024);
         if (block.isEmpty() && source.error() != QFileDevice::NoError)
@@ -78,8 +97,8 @@ void copyFile(const QString& from, const QString& to)
                 QStringLiteral("Súbor \"%1\" sa nedá zapísať: %2").arg(to, target.errorString()));
     }
     if (!target.commit())
-        throw platform::InOutError(
-            QStringLiteral("Súbor \"%1\" sa nedá zapísať: %2").arg(to, target.errorString()));
+        platform::throwFileError(to, target.systemError(),
+                                 QStringLiteral("Súbor \"%1\" sa nedá zapísať: %2").arg(to, target.errorString()));
 }
 
 QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent)
@@ -238,12 +257,34 @@ void TFElectricSign::loadElectricSignFromIniFile()
         if (!platform::isBareFileName(name))
             return;
         const QString path = QDir(electricSignFolder()).filePath(name);
-        if (!QFileInfo(path).isFile())
+        // The folder is the group's: what stands there is read by the rule,
+        // never through a link another member put there.
+        const int fd = platform::openPath(path, O_RDONLY);
+        const int err = fd < 0 ? errno : 0;
+        if (fd < 0 && err != ELOOP && err != EMLINK)
             return;
-        // Set before reading: a damaged stored picture can still be removed.
+        // Set before reading: a damaged stored picture, or a link in its
+        // place, can still be removed or replaced.
         globLoadedPathToImage = path;
         globTempImageCesta = path;
-        zobrazit(citatObrazok(path));
+        if (fd < 0)
+            odmietnut(path, err);
+        QFile device;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+            || !device.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            globLoadedPathToImage.clear();
+            globTempImageCesta.clear();
+            return;
+        }
+        QImageReader reader(&device);
+        reader.setDecideFormatFromContent(true);
+        const QImage image = reader.read();
+        if (image.isNull())
+            throw platform::PlainException(
+                QStringLiteral("Obrázok \"%1\" sa nedá načítať: %2").arg(path, reader.errorString()));
+        zobrazit(image);
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("loadElectricSignFromIniFile"));
     }
@@ -332,8 +373,8 @@ void TFElectricSign::ulozitUdaje()
         const QString chosen = globTempImageCesta;
         const QString name = electricSignFileName(ico, chosen);
         const QString folder = electricSignFolder();
-        if (platform::makeFolders(folder) != 0)
-            throw platform::InOutError(QStringLiteral("Priečinok \"%1\" sa nedá vytvoriť").arg(folder));
+        if (const int err = platform::makeFolders(folder))
+            platform::throwFileError(folder, err, QStringLiteral("Priečinok \"%1\" sa nedá vytvoriť").arg(folder));
         if (!name.isEmpty()) {
             const QString target = QDir(folder).filePath(name);
             // The stored picture chosen again is already in place; copying a

@@ -2407,11 +2407,6 @@ void TForm1::otvoritZakladneNastavenia()
     try {
         if (!closeDMComponents())
             return;
-        // The year the organisation works in before the dialog: one saved
-        // in it (a change of this dialog's) is taken up below.
-        const QString aktivnyPred = firstValue(DM_AdsMaster().getAdsConnection(),
-                                               QStringLiteral("SELECT Rok FROM UctRok WHERE Active = 1"))
-                                        .trimmed();
         QString ulozenyRok;
         TFZakladneNastavenia::openModal(this, &ulozenyRok);
 
@@ -2422,15 +2417,11 @@ void TForm1::otvoritZakladneNastavenia()
         gv.setsystemdatum(datum.isValid() ? datum : gv.today());
 
         citatZakladneParametre();
-        // A year the user saved is the one worked in from now on. One that
-        // another user's closing made active before the dialog moves nobody
-        // unasked: the dialog offers it, and its "Uložiť" takes it.
-        const QString aktivny = firstValue(DM_AdsMaster().getAdsConnection(),
-                                           QStringLiteral("SELECT Rok FROM UctRok WHERE Active = 1"))
-                                    .trimmed();
-        const QString pracovny = gv.getUctovanyRok().trimmed();
-        const bool presunut = (!ulozenyRok.isEmpty() && ulozenyRok.trimmed() != pracovny)
-            || (aktivny != aktivnyPred && aktivny != pracovny);
+        // Only a year the user saved in the dialog is the one worked in from
+        // now on. One that another user's closing made active, before the
+        // dialog or while it was open, moves nobody unasked: the dialog
+        // offers it, and its "Uložiť" takes it.
+        const bool presunut = !ulozenyRok.isEmpty() && ulozenyRok.trimmed() != gv.getUctovanyRok().trimmed();
         if (presunut && !pripojenieMasterDatabazeUctDatabaze())
             return;
         nacitatUdaje();

@@ -214,11 +214,10 @@ bool jeUplnyArchiv(const QString& archiv)
 QString odtlacokSuboru(const QString& subor)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(subor).constData(), &st) != 0)
+    if (platform::statPath(subor, st) != 0)
         return QStringLiteral("chýba");
     struct stat wal {};
-    const qint64 velkostWal =
-        ::stat(QFile::encodeName(subor + QStringLiteral("-wal")).constData(), &wal) == 0 ? qint64(wal.st_size) : 0;
+    const qint64 velkostWal = platform::statPath(subor + QStringLiteral("-wal"), wal) == 0 ? qint64(wal.st_size) : 0;
     QCryptographicHash obsah(QCryptographicHash::Sha1);
     try {
         const db::FileReader citac(subor);
@@ -245,21 +244,78 @@ bool jeSpolocnik(const QString& meno)
 
 } // namespace
 
-StavDatabaz zistitStavDatabaz(const QString& organizacia)
+namespace {
+
+// The rule's refusal of what a listing met: its sentence naming it, with its
+// code.
+[[noreturn]] void odmietnut(const QString& cesta, int chyba)
 {
-    StavDatabaz stav;
-    const QDir koren(organizacia);
-    QDirIterator it(organizacia, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString cesta = it.next();
-        if (jeSpolocnik(cesta) || !it.fileInfo().isFile() || it.fileInfo().isSymLink() || !db::hasDatabaseHeader(cesta))
+    platform::throwFileError(cesta, chyba,
+                             QStringLiteral("Priečinok %1 sa nedá čítať: %2")
+                                 .arg(QDir::toNativeSeparators(cesta), platform::systemErrorText(chyba)));
+}
+
+// The databases of the open folder and of every folder below it, read
+// through open folders: a link or a second name in a folder others may
+// write (put there, or a folder swapped for a link meanwhile) is refused,
+// never followed nor passed over.
+void zistitStav(const platform::OpenFolder& priecinok, const QString& relativny, StavDatabaz& stav)
+{
+    std::vector<QByteArray> mena;
+    if (const int chyba = platform::listFolder(priecinok, mena))
+        odmietnut(priecinok.path(), chyba);
+    for (const QByteArray& m : mena) {
+        const QString meno = QFile::decodeName(m);
+        const QString cesta = priecinok.path() + QLatin1Char('/') + meno;
+        const QString relativna = relativny.isEmpty() ? meno : relativny + QLatin1Char('/') + meno;
+        struct stat st {};
+        if (::fstatat(priecinok.fd(), m.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT)
+                continue; // gone meanwhile
+            odmietnut(cesta, errno);
+        }
+        if (S_ISLNK(st.st_mode)) {
+            // In a folder of this user alone the link is his own, and the
+            // backup tells it.
+            if (!priecinok.trusted())
+                odmietnut(cesta, ELOOP);
             continue;
-        const QString relativna = koren.relativeFilePath(cesta);
+        }
+        if (S_ISDIR(st.st_mode)) {
+            platform::OpenFolder podriecinok;
+            if (const int chyba = podriecinok.openIn(priecinok, m)) {
+                if (chyba == ENOENT)
+                    continue;
+                odmietnut(chyba == ELOOP || chyba == EMLINK ? platform::refusedPath(cesta) : cesta, chyba);
+            }
+            zistitStav(podriecinok, relativna, stav);
+            continue;
+        }
+        if (!S_ISREG(st.st_mode) || jeSpolocnik(meno))
+            continue;
+        if (st.st_nlink > 1 && !priecinok.trusted())
+            odmietnut(cesta, EMLINK);
+        if (!db::hasDatabaseHeader(cesta))
+            continue;
         if (db::isFileInUse(cesta))
             stav.obsadene << relativna;
         else
             stav.odtlacky.insert(relativna, odtlacokSuboru(cesta));
     }
+}
+
+} // namespace
+
+StavDatabaz zistitStavDatabaz(const QString& organizacia)
+{
+    StavDatabaz stav;
+    platform::OpenFolder koren;
+    if (const int chyba = koren.open(organizacia)) {
+        if (chyba == ENOENT)
+            return stav;
+        odmietnut(chyba == ELOOP || chyba == EMLINK ? platform::refusedPath(organizacia) : organizacia, chyba);
+    }
+    zistitStav(koren, QString(), stav);
     stav.obsadene.sort();
     return stav;
 }

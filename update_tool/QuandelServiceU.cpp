@@ -1,6 +1,7 @@
 #include "QuandelServiceU.h"
 #include "DbFileUse.h"
 #include "DbFolderSnapshot.h"
+#include "ExceptionU.h"
 #include "FileAccess.h"
 #include "FileOps.h"
 #include "PlatformErrors.h"
@@ -222,7 +223,8 @@ QString CKiszolgalo::getToPathDelimeter(int jobbrolHanyadikPathDelimeter, const 
 // ---- the tool's own -----------------------------------------------------------
 
 // Copied under a temporary name beside the target and renamed over it, so a
-// failed copy leaves the old file as it was.
+// failed copy leaves the old file as it was; only the file written takes the
+// name.
 bool CKiszolgalo::CopyFolder(const QString& fromDir, const QString& toDir, QWidget* /*form1*/)
 {
     try {
@@ -234,15 +236,13 @@ bool CKiszolgalo::CopyFolder(const QString& fromDir, const QString& toDir, QWidg
             return true;
         if (CKiszolgalo::DatabazaVPouzivani(dst.absoluteFilePath()))
             return false;
-        const QString temp = platform::unusedPath(dst.absolutePath(), QLatin1Char('.') + dst.fileName() + QLatin1Char('.'));
-        // On the disk whole (copyNewFile syncs it) before its name is.
-        platform::copyNewFile(src.absoluteFilePath(), temp);
-        if (platform::renamePath(temp, dst.absoluteFilePath(), true) != 0) {
-            platform::removePath(temp);
-            return false;
-        }
-        platform::syncFolder(dst.absolutePath());
+        // On the disk whole before its name is.
+        platform::copyOverFile(src.absoluteFilePath(), dst.absoluteFilePath());
         return true;
+    } catch (const std::exception& e) {
+        // A link, a second name or a swapped name is told by its sentence.
+        rethrowRefusalOf(e);
+        return false;
     } catch (...) {
         return false;
     }

@@ -53,9 +53,13 @@ public:
 
     // ---- the tool's own ------------------------------------------------------
     // Copies the single file fromDir to the file path toDir, replacing what is
-    // there only once the copy is complete. True when it was copied; false
-    // also when toDir is a folder, or a database that another connection has
-    // open (it stays theirs). Raises nothing.
+    // there only once the copy is complete, and only with the file written.
+    // True when it was copied; false also when toDir is a folder, or a
+    // database that another connection has open (it stays theirs). A
+    // refusal of the file-access rule (a link or a second name at either
+    // file or on its way, the copy's temporary name swapped, one met while
+    // toDir is checked for use) is thrown with its sentence and code
+    // (refusalOf); nothing else is raised.
     static bool CopyFolder(const QString& fromDir, const QString& toDir, QWidget* form1 = nullptr);
     // The file version of sFileName; files carry none here, so always empty.
     static QString GetVersion(const QString& sFileName);

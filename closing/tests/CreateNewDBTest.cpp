@@ -2,6 +2,7 @@
 
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "FileModes.h"
 #include "GlobalVarU.h"
 #include "MasterSchemaU.h"
 #include "MessageService.h"
@@ -307,5 +308,47 @@ TEST_F(CreateNewDB, AnUnknownKindOrAYearThatIsNoYearCreatesNothing)
         EXPECT_FALSE(form.getVytvorena());
         EXPECT_EQ(errors().size(), c.errorsShown);
         EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Database/Ver10/12345678"))));
+    }
+}
+
+// Another member's link at the temporary name of the database to be made, in
+// a folder the group may write: the creation is refused with the rule's
+// sentence naming the link and its code (078), never told as another user's
+// creation under way nor as an internal failure; his file is untouched.
+TEST_F(CreateNewDB, ALinkAtTheTemporaryNameIsToldByItsSentence)
+{
+    QTemporaryDir outside;
+    const QString his = outside.filePath(QStringLiteral("jeho.add"));
+    for (const char* kind : {"UctDB", "Master"}) {
+        SCOPED_TRACE(kind);
+        scripted.service().clearShown();
+        const QString target = targetOf(QString::fromLatin1(kind));
+        const QString temp = target + QStringLiteral(".tmp");
+        QDir().mkpath(QFileInfo(temp).absolutePath());
+        for (QString f = QFileInfo(temp).absolutePath(); f.startsWith(folder.path()); f = QFileInfo(f).absolutePath())
+            ASSERT_TRUE(testsupport::setMode(f, 02770)) << f.toStdString();
+        {
+            db::Connection jeho(his, db::OpenMode::Create);
+            jeho.exec(QStringLiteral("CREATE TABLE Jeho (ID INTEGER)"));
+        }
+        const QByteArray pred = bytesOf(his);
+        ASSERT_TRUE(QFile::link(his, temp));
+
+        EXPECT_FALSE(TProgressCreateNewDB::createDatabase(nullptr, QString::fromLatin1(kind), QStringLiteral("2024")));
+
+        QList<ui::ShownMessage> shown = errors();
+        for (const ui::ShownMessage& m : scripted.shown())
+            if (m.kind == QLatin1String("ErrorBox"))
+                shown << m;
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].text.startsWith(QDir::toNativeSeparators(temp) + QStringLiteral(" je odkaz na iné miesto.")))
+            << shown[0].text.toStdString();
+        EXPECT_TRUE(shown[0].text.endsWith(QStringLiteral("Kód riešenia:078"))) << shown[0].text.toStdString();
+        for (const char* inner : {"???", ">>", "EInOutError", "unable to open", "Chyba"})
+            EXPECT_FALSE(shown[0].text.contains(QLatin1String(inner))) << shown[0].text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_EQ(bytesOf(his), pred);
+        ASSERT_TRUE(QFile::remove(temp));
+        QFile::remove(his);
     }
 }

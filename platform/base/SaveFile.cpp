@@ -174,7 +174,11 @@ void copyNewFile(const QString& from, const QString& to)
     copyNewFile(source, from, to);
 }
 
-void copyNewFile(int source, const QString& from, const QString& to)
+namespace {
+
+// Copies the bytes of the open source into a file put at to by
+// commitTemporaryAt: a new name only, or with replace what stands there.
+void copyInto(int source, const QString& from, const QString& to, bool replace)
 {
     const auto failed = [&](const QString& why) {
         return InOutError(QStringLiteral("Súbor %1 sa nepodarilo skopírovať do %2: %3").arg(from, to, why));
@@ -188,7 +192,7 @@ void copyNewFile(int source, const QString& from, const QString& to)
         if (const int err = openParent(to, folder, name))
             throw failed(systemErrorText(err));
         struct stat st {};
-        if (::fstatat(folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        if (!replace && ::fstatat(folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
             throw failed(systemErrorText(EEXIST));
         removeLeftovers(folder, name);
         copy = createTemporaryAt(folder, name, temporary);
@@ -218,7 +222,7 @@ void copyNewFile(int source, const QString& from, const QString& to)
         // file that is not whole.
         if (::fsync(copy) != 0 || ::fstat(copy, &written) != 0)
             throw failed(systemErrorText(errno));
-        if (const int err = commitTemporaryAt(folder, temporary, name, written, false)) {
+        if (const int err = commitTemporaryAt(folder, temporary, name, written, replace)) {
             // Its temporary name swapped by another member.
             if (err == ELOOP || err == EMLINK)
                 throw InOutError(cannotWriteText(to, err), cannotWriteCode(err));
@@ -235,6 +239,30 @@ void copyNewFile(int source, const QString& from, const QString& to)
         }
         throw;
     }
+}
+
+} // namespace
+
+void copyNewFile(int source, const QString& from, const QString& to)
+{
+    copyInto(source, from, to, false);
+}
+
+void copyOverFile(const QString& from, const QString& to)
+{
+    const int source = openPath(from, O_RDONLY);
+    if (source < 0) {
+        const int err = errno;
+        if (err == ELOOP || err == EMLINK)
+            throw InOutError(cannotWriteText(from, err), cannotWriteCode(err));
+        throw InOutError(
+            QStringLiteral("Súbor %1 sa nepodarilo skopírovať do %2: %3").arg(from, to, systemErrorText(err)));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{source};
+    copyInto(source, from, to, true);
 }
 
 } // namespace platform

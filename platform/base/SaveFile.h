@@ -59,5 +59,11 @@ void copyNewFile(const QString& from, const QString& to);
 // The same from a file already open for reading at source (from names it in
 // a failure), which stays open.
 void copyNewFile(int source, const QString& from, const QString& to);
+// The same, replacing what stands at to (a file, or a link or a second name
+// itself; never a folder, EISDIR): the name takes only the file written, a
+// temporary name another member swapped meanwhile is refused with
+// cannotWriteText's sentence naming it and its code. from is read by the
+// rule: a link or a second name there is refused the same way.
+void copyOverFile(const QString& from, const QString& to);
 
 } // namespace platform

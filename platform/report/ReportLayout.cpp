@@ -3,6 +3,8 @@
 #include "ReportHeap.h"
 
 #include "FileAccess.h"
+#include "PlatformErrors.h"
+#include "SafePath.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -21,6 +23,9 @@
 #include <utility>
 #include <vector>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,14 +153,32 @@ struct Descriptor {
 
 QImage imageFile(const QString& file)
 {
+    // Data (the organisation's signature) may lie in a folder the group
+    // writes: read by the rule, a link or a second name another member put
+    // there refused with its sentence and code, never followed.
+    const int fd = platform::openPath(file, O_RDONLY);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ELOOP || err == EMLINK)
+            throw platform::InOutError(platform::cannotWriteText(file, err), platform::cannotWriteCode(err));
+        return QImage();
+    }
+    const Descriptor open{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return QImage();
+    const DecodedPictures::Stamp stamp{
+        QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000),
+        qint64(st.st_size), quint64(st.st_ino)};
     DecodedPictures& pictures = DecodedPictures::instance();
-    const QFileInfo info(file);
-    const QString key = info.absoluteFilePath();
-    if (info.isFile())
-        if (QImage kept = pictures.find(key, stampOf(info)); !kept.isNull())
-            return kept;
-    const QImage loaded(file);
-    pictures.keep(key, stampOf(info), info.isFile() ? loaded : QImage());
+    const QString key = QFileInfo(file).absoluteFilePath();
+    if (QImage kept = pictures.find(key, stamp); !kept.isNull())
+        return kept;
+    QFile device;
+    if (!device.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return QImage();
+    const QImage loaded = QImageReader(&device).read();
+    pictures.keep(key, stamp, loaded);
     return loaded;
 }
 
@@ -1552,16 +1575,20 @@ private:
     void guarded(Fn&& fn)
     {
         if (!failure_.isEmpty())
-            throw ReportError(failure_);
+            throw ReportError(failure_, failureCode_);
         try {
             fn();
         } catch (const ReportError& e) {
             failure_ = e.message();
+            failureCode_ = e.refusalCode();
             throw;
         } catch (const platform::PlainException& e) {
-            // A data set failed while it was read (db::Error, ConvertError).
+            // A data set failed while it was read (db::Error, ConvertError),
+            // or a file was refused (a link at a field's picture): a refusal
+            // keeps its code.
             failure_ = e.message();
-            throw ReportError(failure_);
+            failureCode_ = e.refusalCode();
+            throw ReportError(failure_, failureCode_);
         }
     }
 
@@ -1636,6 +1663,7 @@ private:
     int count_ = 0;
     int focus_ = 0;
     QString failure_;
+    QString failureCode_; // the refusal's code of failure_, if any
 };
 
 } // namespace

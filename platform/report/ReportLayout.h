@@ -30,7 +30,9 @@ std::shared_ptr<Document> startLayout(LayoutSetup setup);
 
 // The picture in a file, decoded once while the file keeps its time and size
 // (a bounded number of bytes of pictures is kept for the process); a null
-// image when it cannot be read.
+// image when it cannot be read. The file is reached by the rule of SafePath:
+// a link or a second name another user could have put in its place throws
+// the rule's refusal (platform::InOutError with its sentence and code).
 QImage imageFile(const QString& file);
 // Whether the file holds a picture that can be read: kept decoded, or its
 // header says so (the picture itself is not decoded).

@@ -2,13 +2,20 @@
 
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "PlatformErrors.h"
+#include "SafePath.h"
 #include "TempProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
+#include <functional>
 #include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -60,10 +67,10 @@ TEST_F(DatabaseFileTest, AFailedBuildLeavesNoFileAtAll)
 
 TEST_F(DatabaseFileTest, AFinishedFileNeverReplacesOneThatIsThere)
 {
-    buildDatabaseFile(temp, makeTable);
+    const struct stat made = buildDatabaseFile(temp, makeTable);
     folder.writeFile(QStringLiteral("Database/Ver10/X/X.add"), "the books of a year");
 
-    EXPECT_FALSE(publishDatabaseFile(temp, path));
+    EXPECT_FALSE(publishDatabaseFile(temp, path, made));
 
     EXPECT_EQ(folder.readFile(QStringLiteral("Database/Ver10/X/X.add")), QByteArray("the books of a year"));
     EXPECT_EQ(filesBeside(), QStringList{QStringLiteral("X.add")});
@@ -78,9 +85,10 @@ TEST_F(DatabaseFileTest, ReplacingRemovesTheOldFilesWalSoItIsNeverAppliedToTheNe
         QFile::copy(path + QStringLiteral("-wal"), path + QStringLiteral("-wal.keep"));
     }
     QFile::rename(path + QStringLiteral("-wal.keep"), path + QStringLiteral("-wal"));
-    buildDatabaseFile(temp, [](db::Connection& conn) { conn.exec(QStringLiteral("CREATE TABLE u (ID INTEGER)")); });
+    const struct stat made =
+        buildDatabaseFile(temp, [](db::Connection& conn) { conn.exec(QStringLiteral("CREATE TABLE u (ID INTEGER)")); });
 
-    replaceDatabaseFile(temp, path);
+    replaceDatabaseFile(temp, path, made);
 
     EXPECT_EQ(filesBeside(), QStringList{QStringLiteral("X.add")});
     db::Connection conn(path, db::OpenMode::ReadOnly);
@@ -108,4 +116,82 @@ TEST_F(DatabaseFileTest, AStrayWalBesideTheFinalNameIsNotAppliedToTheNewFile)
     EXPECT_EQ(filesBeside(), QStringList{QStringLiteral("X.add")});
     db::Connection conn(path, db::OpenMode::ReadOnly);
     EXPECT_EQ(conn.tables(), QStringList{QStringLiteral("t")});
+}
+
+// Another member swaps the finished temporary file, just before it is renamed
+// into place, for a link to a file of his own or for a second name of it: the
+// file is refused with the rule's sentence naming the temporary name (078),
+// the final name keeps what it held (nothing, or the old database), and his
+// file is as it was.
+TEST_F(DatabaseFileTest, ATemporaryFileSwappedBeforeItsRenameIsRefusedByName)
+{
+    QTemporaryDir outside;
+    const QString his = outside.filePath(QStringLiteral("jeho.add"));
+    const struct {
+        const char* name;
+        bool replace;  // replaceDatabaseFile over an old file, else publishDatabaseFile
+        bool hardLink; // a second name of his file, else a symbolic link to it
+        const char* sentence;
+    } cases[] = {
+        {"publish, a link", false, false, " je odkaz na iné miesto."},
+        {"publish, a second name", false, true, " má viac mien"},
+        {"replace, a link", true, false, " je odkaz na iné miesto."},
+        {"replace, a second name", true, true, " má viac mien"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeDatabaseFiles(path);
+        if (c.replace)
+            ASSERT_TRUE(createDatabaseFile(path, makeTable));
+        const QByteArray before = QFileInfo::exists(path) ? folder.readFile(QStringLiteral("Database/Ver10/X/X.add"))
+                                                          : QByteArray();
+        // The group may write the folder, as in an office.
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), 02770), 0);
+        {
+            QFile f(his);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("his own file");
+        }
+        const struct stat made =
+            buildDatabaseFile(temp, [](db::Connection& conn) { conn.exec(QStringLiteral("CREATE TABLE novy (a)")); });
+        const QString aside = temp + QStringLiteral(".aside");
+        bool swapped = false;
+        platform::testing::setPathHook([&](const char* stage, const QString& at) {
+            if (swapped || QByteArray(stage) != "rename" || QDir::cleanPath(at) != QDir::cleanPath(path))
+                return;
+            swapped = QFile::rename(temp, aside)
+                && (c.hardLink ? ::link(QFile::encodeName(his).constData(), QFile::encodeName(temp).constData()) == 0
+                               : QFile::link(his, temp));
+        });
+        try {
+            if (c.replace)
+                replaceDatabaseFile(temp, path, made);
+            else
+                publishDatabaseFile(temp, path, made);
+            ADD_FAILURE() << "put in place";
+        } catch (const platform::InOutError& e) {
+            EXPECT_EQ(e.refusalCode(), QStringLiteral("078"));
+            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(temp) + QString::fromUtf8(c.sentence)))
+                << e.message().toStdString();
+        }
+        platform::testing::setPathHook({});
+        EXPECT_TRUE(swapped);
+
+        const QFileInfo target(path);
+        EXPECT_FALSE(target.isSymLink());
+        if (c.replace) {
+            EXPECT_EQ(folder.readFile(QStringLiteral("Database/Ver10/X/X.add")), before);
+        } else {
+            EXPECT_FALSE(target.exists());
+        }
+        QFile hisFile(his);
+        ASSERT_TRUE(hisFile.open(QIODevice::ReadOnly));
+        EXPECT_EQ(hisFile.readAll(), QByteArray("his own file"));
+        // The link stays for the sentence to name; the member removes it.
+        EXPECT_TRUE(QFileInfo(temp).isSymLink() || QFileInfo(temp).isFile());
+        QFile::remove(temp);
+        QFile::remove(aside);
+        QFile::remove(his);
+    }
 }

@@ -20,12 +20,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -221,4 +224,63 @@ TEST_F(DodaneSubory, AMembersReplacementOfAShippedFolderIsRefused)
         ASSERT_TRUE(QDir(c.nahradeny).removeRecursively());
         ASSERT_TRUE(QDir().rename(c.nahradeny + QStringLiteral(".root"), c.nahradeny));
     }
+}
+
+// The build lays out what ships with the programs in its program folder with
+// fixed modes, files 0644 and folders 0755, whatever the checkout's modes
+// and the builder's umask (002 here, a checkout the group may write): the
+// programs would refuse a shipped file the group may write (080). A copy
+// left by an earlier build with other modes gets them too; the folder
+// itself and what is not shipped keep theirs.
+TEST(ProgramFolderLayOut, ShippedFilesGetFixedModesWhateverTheUmask)
+{
+    QTemporaryDir dir;
+    const QString dist = dir.filePath(QStringLiteral("dist"));
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(dist + QStringLiteral("/Images/svh/2014")));
+    ASSERT_TRUE(QDir().mkpath(dist + QStringLiteral("/SQL")));
+    ASSERT_TRUE(QDir().mkpath(bin + QStringLiteral("/Images/vzs/2014")));
+    const auto zapisat = [](const QString& path, mode_t mode) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.close();
+        EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+    };
+    zapisat(dist + QStringLiteral("/SQL/sql1.sql"), 0664);
+    zapisat(dist + QStringLiteral("/Images/svh/2014/a.bmp"), 0666);
+    // Drawn by the build before the lay-out, under the builder's umask.
+    zapisat(bin + QStringLiteral("/Images/vzs/2014/b.bmp"), 0664);
+    zapisat(bin + QStringLiteral("/Marlit2014"), 0775);
+    for (const char* f : {"dist", "dist/Images", "dist/Images/svh", "dist/Images/svh/2014", "dist/SQL",
+                          "bin/Images", "bin/Images/vzs", "bin/Images/vzs/2014"})
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath(QString::fromLatin1(f))).constData(), 02775), 0) << f;
+    ASSERT_EQ(::chmod(QFile::encodeName(bin).constData(), 0775), 0);
+
+    QProcess cmake;
+    cmake.setProcessChannelMode(QProcess::MergedChannels);
+    const QStringList args{QStringLiteral("-DSOURCE=") + dist, QStringLiteral("-DDESTINATION=") + bin,
+                           QStringLiteral("-P"), QStringLiteral(MARLIT_PROGRAM_FOLDER_SCRIPT)};
+    cmake.setChildProcessModifier([] { ::umask(002); });
+    cmake.start(QStringLiteral(MARLIT_CMAKE), args);
+    ASSERT_TRUE(cmake.waitForFinished(60000));
+    ASSERT_EQ(cmake.exitCode(), 0) << cmake.readAll().toStdString();
+
+    const auto mode = [&bin](const QString& relative) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(bin + QLatin1Char('/') + relative).constData(), &st) == 0
+            ? mode_t(st.st_mode & 07777)
+            : mode_t(-1);
+    };
+    const struct {
+        const char* path;
+        mode_t mode;
+    } ocakavane[] = {
+        {"SQL", 0755},         {"SQL/sql1.sql", 0644},       {"Images", 0755},
+        {"Images/svh", 0755},  {"Images/svh/2014", 0755},    {"Images/svh/2014/a.bmp", 0644},
+        {"Images/vzs", 0755},  {"Images/vzs/2014", 0755},    {"Images/vzs/2014/b.bmp", 0644},
+        {"Marlit2014", 0775},  {"", 0775},
+    };
+    for (const auto& o : ocakavane)
+        EXPECT_EQ(mode(QString::fromLatin1(o.path)), o.mode) << o.path;
 }

@@ -8,6 +8,7 @@
 #include "StartUpSupport.h"
 
 #include "ArchivaciaU.h"
+#include "ElectricSignU.h"
 #include "FileAccess.h"
 #include "FileModes.h"
 #include "GlobalVarU.h"
@@ -29,6 +30,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QPushButton>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -46,6 +48,8 @@ using mainwindow::TestKrokyUzavierky;
 namespace {
 
 const QString kIco = QStringLiteral("12345678");
+// The size of the signature a member scans.
+const QSize kPodpis(250, 140);
 // The line a member's turn ends with when every step of it went through.
 const QByteArray kHotovo = "KANCELARIA: ťah hotový";
 
@@ -217,6 +221,50 @@ protected:
         quandel::CGlobalVar::instance().reset();
     }
 
+    // "Nastaviť elektronický podpis": a scan in the member's home chosen
+    // with "Načítať" and saved with "Uložiť".
+    void podpis()
+    {
+        const QString sken = QDir::home().filePath(QStringLiteral("podpis.bmp"));
+        QImage obraz(kPodpis, QImage::Format_RGB32);
+        obraz.fill(Qt::blue);
+        ASSERT_TRUE(obraz.save(sken, "BMP"));
+        TFElectricSign dialog;
+        messages.service().pushDialogHandler([sken](QDialog& d) {
+            dynamic_cast<QFileDialog&>(d).selectFile(sken);
+            return int(QDialog::Accepted);
+        });
+        dialog.BitBtn_Nacitat->click();
+        dialog.BitBtn_Ulozit->click();
+        EXPECT_TRUE(dialog.isSaved());
+    }
+
+    // The signature another member saved, shown by this member's dialog.
+    void podpisCitanie()
+    {
+        TFElectricSign dialog;
+        EXPECT_EQ(dialog.picture().size(), kPodpis);
+        EXPECT_FALSE(dialog.picture().isNull());
+    }
+
+    // A link another member put in the signature's place: the dialog names
+    // it with the rule's code and shows nothing through it.
+    void podpisOdmietnuty()
+    {
+        {
+            TFElectricSign dialog;
+            EXPECT_TRUE(dialog.picture().isNull());
+        }
+        const QString ulozeny = QDir(TFElectricSign::electricSignFolder())
+                                    .filePath(TFElectricSign::electricSignFileName(kIco, QStringLiteral("a.bmp")));
+        const QStringList boxy = testsupport::shownTexts(messages, QStringLiteral("ErrorBox"));
+        ASSERT_EQ(boxy.size(), 1) << boxy.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(boxy[0].startsWith(QDir::toNativeSeparators(ulozeny) + QStringLiteral(" je odkaz na iné miesto.")))
+            << boxy[0].toStdString();
+        EXPECT_TRUE(boxy[0].endsWith(QStringLiteral("Kód riešenia:078"))) << boxy[0].toStdString();
+        messages.service().clearShown();
+    }
+
     void obnovit(const QString& archiv)
     {
         messages.service().pushDialogHandler([archiv](QDialog& d) {
@@ -267,6 +315,12 @@ TEST_F(KancelariaTah, DISABLED_Kroky)
             pripravitAktualizaciu();
         } else if (krok == QLatin1String("aktualizacia")) {
             aktualizovat();
+        } else if (krok == QLatin1String("podpis")) {
+            podpis();
+        } else if (krok == QLatin1String("podpisCitanie")) {
+            podpisCitanie();
+        } else if (krok == QLatin1String("podpisOdmietnuty")) {
+            podpisOdmietnuty();
         } else {
             FAIL() << "no such step";
         }
@@ -475,6 +529,52 @@ TEST_F(Kancelaria, TheUpdateToolRunByAMemberLeavesEverythingTheGroups)
     tah(prvy, {"prihlasenie", "ulozenie", "suvaha"});
     tah(druhy, {"prihlasenie", "ulozenie"});
     vsetkoSkupiny("both members");
+}
+
+// The organisation's signature in the README's office: one member saves it
+// (the folder is the group's by design, so the file is the group's whatever
+// that member's umask), another member's dialog shows it; a link another
+// member then puts in its place is named by the rule's code (078), and the
+// file it leads to is not read.
+TEST_F(Kancelaria, AMemberSavesTheSignatureAndAnotherSeesIt)
+{
+    zdielat();
+    const QString priecinok = folder->filePath(QStringLiteral("Images/electricSign"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(priecinok).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, uid_t(0));
+    EXPECT_EQ(st.st_gid, skupina);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(02770));
+    const Clen prvy = clen(60999, 077);
+    const Clen druhy = clen(prvy.uid, 002);
+
+    tah(prvy, {"zalozenie", "podpis"});
+    const QString ulozeny = priecinok + QStringLiteral("/12345678electricSign.bmp");
+    ASSERT_EQ(::lstat(QFile::encodeName(ulozeny).constData(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_uid, prvy.uid);
+    EXPECT_EQ(st.st_gid, skupina);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0660));
+
+    tah(druhy, {"prihlasenie", "podpisCitanie"});
+
+    // The second member's own picture, linked in the signature's place.
+    const QByteArray jeho = QFile::encodeName(druhy.domov->filePath(QStringLiteral("jeho.bmp")));
+    const QByteArray miesto = QFile::encodeName(ulozeny);
+    EXPECT_EQ(testsupport::runAs(druhy.uid, skupina, druhy.umask,
+                                 [&] {
+                                     QImage obraz(kPodpis, QImage::Format_RGB32);
+                                     obraz.fill(Qt::red);
+                                     if (!obraz.save(QFile::decodeName(jeho), "BMP"))
+                                         return 1;
+                                     ::chmod(jeho.constData(), 0644);
+                                     if (::unlink(miesto.constData()) != 0)
+                                         return 2;
+                                     return ::symlink(jeho.constData(), miesto.constData()) == 0 ? 0 : 3;
+                                 }),
+              0);
+    tah(prvy, {"prihlasenie", "podpisOdmietnuty"});
+    EXPECT_TRUE(QFileInfo(ulozeny).isSymLink());
 }
 
 // The README's set-up leaves nothing that either program executes or runs

@@ -206,16 +206,28 @@ TEST_F(MainWindowShutdownTest, AfterTheSettingsTheYearsValuesAreReadAgain)
     const int tlac = form.CategoryButtons1->indexOfCategory(QStringLiteral("Tlač"));
     ASSERT_EQ(form.CategoryButtons1->items(tlac).size(), 10);
 
-    // What a user changes in the dialog: the organisation becomes a VAT
-    // payer and 2025 the active year.
+    // What a user changes: the organisation becomes a VAT payer, and 2025,
+    // chosen in the dialog and saved with its "Uložiť", the active year.
     const QString master = masterPath(QStringLiteral("12345678"));
-    messages.service().pushDialogHandler([this, master](QDialog&) {
-        EXPECT_EQ(log, QStringList{"8:close"});
+    {
         db::Connection m(master);
-        m.exec(QStringLiteral("UPDATE tbZakladParam SET PlatcaDph = 1, Dic = '2020123456'"));
-        m.exec(QStringLiteral("UPDATE UctRok SET Active = 0"));
-        m.execute({QStringLiteral("INSERT INTO UctRok (ID, Rok, Active) VALUES (2, ?, 1)"), {2025}});
-        return int(QDialog::Accepted);
+        m.exec(QStringLiteral("UPDATE tbZakladParam SET PlatcaDph = 1, Dic = '2020123456', IcDph = 'SK2020123456'"));
+        m.execute({QStringLiteral("INSERT INTO UctRok (ID, Rok, Active) VALUES (2, ?, 0)"), {2025}});
+    }
+    messages.service().pushDialogHandler([this](QDialog& dialog) {
+        EXPECT_EQ(log, QStringList{"8:close"});
+        auto& d = dynamic_cast<TFZakladneNastavenia&>(dialog);
+        d.ComboBox_Rok->setCurrentIndex(d.ComboBox_Rok->findText(QStringLiteral("2025")));
+        if (d.Edit_ObchRegist->text().trimmed().isEmpty())
+            d.Edit_ObchRegist->setText(QStringLiteral("OR Bratislava I, Vložka 1/B"));
+        if (d.Edit_Pobocka->text().trimmed().isEmpty())
+            d.Edit_Pobocka->setText(QStringLiteral("Bratislava"));
+        if (d.ComboBox_BankUst->currentIndex() < 0)
+            d.ComboBox_BankUst->setCurrentIndex(0);
+        d.Timer_ZmenaTimer();
+        d.BitBtn_Ulozit->click();
+        EXPECT_TRUE(d.isSaved());
+        return d.result();
     });
     form.ZakladneNastavenia1->trigger();
 

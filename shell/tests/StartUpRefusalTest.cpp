@@ -239,18 +239,23 @@ TEST_F(StartUpRefusalTest, AMembersLinkAtTheFilesThatRememberTheOrganisationLock
 }
 
 // After another member closed the year (the master's active year is the
-// next one) this member stays in the year he works in until he saves the
-// year the settings offer: "Koniec" moves him nowhere without asking, and
-// "Uložiť" takes the year offered.
+// next one), before this member opened "Základné nastavenia" or while it
+// was open, this member stays in the year he works in until he saves the
+// year the settings offer: "Koniec" moves him nowhere without asking, nor
+// does "Uložiť" of another change; "Uložiť" of the year offered takes it.
 TEST_F(StartUpRefusalTest, AYearAnotherMemberClosedIntoIsReachedThroughUlozit)
 {
     const struct {
         const char* nazov;
+        bool pocasDialogu; // the closing while the dialog is open, else before it
         bool ulozit;
         int rok;
+        int otazok;
     } pripady[] = {
-        {"Koniec, not saved", false, 2024},
-        {"Uložiť", true, 2025},
+        {"before the dialog, Koniec, not saved", false, false, 2024, 1},
+        {"before the dialog, Uložiť", false, true, 2025, 0},
+        {"while the dialog is open, Koniec", true, false, 2024, 0},
+        {"while the dialog is open, Uložiť of another change", true, true, 2024, 0},
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.nazov);
@@ -259,8 +264,8 @@ TEST_F(StartUpRefusalTest, AYearAnotherMemberClosedIntoIsReachedThroughUlozit)
         ASSERT_TRUE(form && form->suDatabazyPripojene());
         ASSERT_EQ(CGlobalVar::instance().getUctovanyRok(), QStringLiteral("2024"));
         // The other member's closing: the next year's database, made active.
-        ASSERT_TRUE(yearschema::createYearDatabase(yearPath(kIco, 2025)));
-        {
+        const auto uzavierka = [this] {
+            ASSERT_TRUE(yearschema::createYearDatabase(yearPath(kIco, 2025)));
             db::Connection y(yearPath(kIco, 2025));
             y.execute({QStringLiteral("UPDATE tbUctObdRok SET UctRok = ?"), {2025}});
             y.execute({QStringLiteral("INSERT INTO tbOrg (ID, Ico) VALUES (1, ?)"), {kIco}});
@@ -268,29 +273,44 @@ TEST_F(StartUpRefusalTest, AYearAnotherMemberClosedIntoIsReachedThroughUlozit)
             db::Connection m(masterPath(kIco));
             m.exec(QStringLiteral("INSERT INTO UctRok (ID, Rok, Active) VALUES (2, 2025, 0)"));
             m.exec(QStringLiteral("UPDATE UctRok SET Active = (Rok = 2025)"));
-        }
+        };
+        if (!p.pocasDialogu)
+            uzavierka();
         messages.service().clearShown();
-        messages.service().pushDialogHandler([&p](QDialog& dialog) {
+        messages.service().pushDialogHandler([&p, &uzavierka](QDialog& dialog) {
             auto& d = dynamic_cast<TFZakladneNastavenia&>(dialog);
-            EXPECT_EQ(d.ComboBox_Rok->currentText(), QStringLiteral("2025"));
             d.Timer_ZmenaTimer();
-            EXPECT_TRUE(d.BitBtn_Ulozit->isEnabled());
+            if (p.pocasDialogu) {
+                EXPECT_EQ(d.ComboBox_Rok->currentText(), QStringLiteral("2024"));
+                EXPECT_FALSE(d.BitBtn_Ulozit->isEnabled());
+                uzavierka();
+                if (p.ulozit)
+                    d.Edit_Ulica->setText(QStringLiteral("Hlavná 2"));
+            } else {
+                EXPECT_EQ(d.ComboBox_Rok->currentText(), QStringLiteral("2025"));
+                EXPECT_TRUE(d.BitBtn_Ulozit->isEnabled());
+            }
             // The organisation's record made whole, as the save asks.
-            if (d.Edit_ObchRegist->text().trimmed().isEmpty())
-                d.Edit_ObchRegist->setText(QStringLiteral("OR Bratislava I, Vložka 1/B"));
-            if (d.Edit_Pobocka->text().trimmed().isEmpty())
-                d.Edit_Pobocka->setText(QStringLiteral("Bratislava"));
-            if (d.ComboBox_BankUst->currentIndex() < 0)
-                d.ComboBox_BankUst->setCurrentIndex(0);
+            if (p.ulozit) {
+                if (d.Edit_ObchRegist->text().trimmed().isEmpty())
+                    d.Edit_ObchRegist->setText(QStringLiteral("OR Bratislava I, Vložka 1/B"));
+                if (d.Edit_Pobocka->text().trimmed().isEmpty())
+                    d.Edit_Pobocka->setText(QStringLiteral("Bratislava"));
+                if (d.ComboBox_BankUst->currentIndex() < 0)
+                    d.ComboBox_BankUst->setCurrentIndex(0);
+            }
+            d.Timer_ZmenaTimer();
             (p.ulozit ? d.BitBtn_Ulozit : d.BitBtn_Cancel)->click();
+            EXPECT_EQ(d.isSaved(), p.ulozit);
             return d.result();
         });
-        // "Koniec" asks whether to save; not saving moves nobody.
-        if (!p.ulozit)
+        // "Koniec" of a changed dialog asks whether to save; not saving
+        // moves nobody.
+        if (p.otazok > 0)
             messages.service().pushAnswer(ui::Answer::No);
         form->otvoritZakladneNastavenia();
 
-        EXPECT_EQ(otazky().size(), p.ulozit ? 0 : 1) << otazky().join('\n').toStdString();
+        EXPECT_EQ(otazky().size(), p.otazok) << otazky().join('\n').toStdString();
         EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
         EXPECT_TRUE(form->suDatabazyPripojene());
         EXPECT_EQ(CGlobalVar::instance().getUctovanyRok(), QString::number(p.rok));

@@ -2,6 +2,7 @@
 
 #include "ArchivaciaU.h"
 #include "DbHolder.h"
+#include "ExceptionU.h"
 #include "FileOps.h"
 #include "GlobalVarU.h"
 #include "OrganizacieU.h"
@@ -532,6 +533,127 @@ TEST_F(ZalohaTest, ALinkInTheOrganisationsFolderIsRefusedByItsSentence)
         EXPECT_EQ(odtlacok(sukromny), cudzie);
         EXPECT_TRUE(QFileInfo(rokovy).isDir() && !QFileInfo(rokovy).isSymLink());
     }
+}
+
+// What a restore checks first, the organisation's databases and whether
+// another user has one open, is read through open folders: in an
+// organisation's folder the group may write, a link or a second name there
+// (the year's folder swapped for a link to another member's folder holding a
+// database, a link to his database, a second name of his file) is refused by
+// the rule's sentence naming it (078), never followed or passed over.
+TEST_F(ZalohaTest, TheDatabasesStateIsReadByTheRule)
+{
+    TForm1 form;
+    pripojit(form, {2024});
+    DM_AdsConn().adsDisconnect();
+    DM_AdsMaster().adsDisconnect();
+    for (const QString& f : {root(), organizacia(), organizacia() + QStringLiteral("/WivoDB2024")})
+        ASSERT_TRUE(pravaPriecinka(f, 02770));
+    const QString rokovy = organizacia() + QStringLiteral("/WivoDB2024");
+    const QString presunuty = folder.filePath(QStringLiteral("presunuty"));
+    const QString cudzi = folder.filePath(QStringLiteral("clen/cudzi"));
+    ASSERT_TRUE(QDir().mkpath(cudzi));
+    const QString jehoDatabaza = cudzi + QStringLiteral("/WivoDB2024.add");
+    {
+        db::Connection jeho(jehoDatabaza, db::OpenMode::Create);
+        jeho.exec(QStringLiteral("CREATE TABLE Jeho (a)"));
+    }
+    ASSERT_EQ(zaloha::zistitStavDatabaz(organizacia()).odtlacky.size(), 2);
+
+    enum class Co { Priecinok, Odkaz, DruheMeno };
+    const struct {
+        const char* nazov;
+        Co co;
+        QString kde; // what the sentence names
+    } pripady[] = {
+        {"the year's folder a link", Co::Priecinok, rokovy},
+        {"a link to his database", Co::Odkaz, organizacia() + QStringLiteral("/jeho.add")},
+        {"a second name of his database", Co::DruheMeno, organizacia() + QStringLiteral("/jeho.add")},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        if (p.co == Co::Priecinok)
+            ASSERT_TRUE(premenovat(rokovy, presunuty) && odkaz(cudzi, rokovy));
+        else if (p.co == Co::Odkaz)
+            ASSERT_TRUE(odkaz(jehoDatabaza, p.kde));
+        else
+            ASSERT_EQ(::link(QFile::encodeName(jehoDatabaza).constData(), QFile::encodeName(p.kde).constData()), 0);
+        try {
+            zaloha::zistitStavDatabaz(organizacia());
+            ADD_FAILURE() << "read through";
+        } catch (const std::exception& e) {
+            QString veta;
+            QString kod;
+            ASSERT_TRUE(refusalOf(e, veta, kod)) << platform::exceptionMessage(e).toStdString();
+            EXPECT_EQ(kod, QStringLiteral("078"));
+            EXPECT_TRUE(veta.contains(QDir::toNativeSeparators(p.kde) + (p.co == Co::DruheMeno
+                                                                              ? QStringLiteral(" má viac mien")
+                                                                              : QStringLiteral(" je odkaz na iné miesto."))))
+                << veta.toStdString();
+        }
+        ASSERT_EQ(::unlink(QFile::encodeName(p.kde).constData()), 0);
+        if (p.co == Co::Priecinok)
+            ASSERT_TRUE(premenovat(presunuty, rokovy));
+    }
+    EXPECT_EQ(zaloha::zistitStavDatabaz(organizacia()).odtlacky.size(), 2);
+}
+
+// A restore that begins while the year's folder is swapped for a link to
+// another member's folder, put back as soon as the restore has looked (or
+// as its safety archive begins): the link is named by its sentence (078),
+// never taken for another user's work, and the data stay connected.
+TEST_F(ZalohaTest, ARestoreBegunOverAFolderSwappedForALinkNamesIt)
+{
+    TForm1 form;
+    const QString archiv = zalohaPredZmenou(form);
+    ASSERT_FALSE(archiv.isEmpty());
+    for (const QString& f : {root(), organizacia(), organizacia() + QStringLiteral("/WivoDB2024")})
+        ASSERT_TRUE(pravaPriecinka(f, 02770));
+    const QString rokovy = organizacia() + QStringLiteral("/WivoDB2024");
+    const QString presunuty = folder.filePath(QStringLiteral("presunuty"));
+    const QString cudzi = folder.filePath(QStringLiteral("clen/cudzi"));
+    ASSERT_TRUE(QDir().mkpath(cudzi));
+    {
+        db::Connection jeho(cudzi + QStringLiteral("/WivoDB2024.add"), db::OpenMode::Create);
+        jeho.exec(QStringLiteral("CREATE TABLE Jeho (a)"));
+    }
+    messages.service().clearShown();
+    bool vymenene = false;
+    bool vratene = false;
+    {
+        // In at the restore's own lock file, once this program's
+        // connections are closed; back as the lock file is taken again (the
+        // data connected again after a refusal) or as the safety archive's
+        // folder is made.
+        const HakCesty hak([&](const char*, const QString& cesta) {
+            const QString c = QDir::cleanPath(cesta);
+            const bool zamok = c.endsWith(QStringLiteral(".zamok"));
+            if (!vymenene && zamok) {
+                vymenene = premenovat(rokovy, presunuty) && odkaz(cudzi, rokovy);
+                return;
+            }
+            if (vymenene && !vratene && (zamok || c.contains(QStringLiteral("ZalohaPriObnove"))))
+                vratene = ::unlink(QFile::encodeName(rokovy).constData()) == 0 && premenovat(presunuty, rokovy);
+        });
+        vybratArchiv(archiv);
+        EXPECT_FALSE(form.obnovaUdajov());
+    }
+    if (vymenene && !vratene) {
+        ASSERT_EQ(::unlink(QFile::encodeName(rokovy).constData()), 0);
+        ASSERT_TRUE(premenovat(presunuty, rokovy));
+    }
+    EXPECT_TRUE(vymenene);
+
+    const QStringList chyby = errorBoxes();
+    ASSERT_EQ(chyby.size(), 1) << chyby.join('\n').toStdString();
+    EXPECT_TRUE(chyby[0].startsWith(QDir::toNativeSeparators(rokovy) + QStringLiteral(" je odkaz na iné miesto.")))
+        << chyby[0].toStdString();
+    EXPECT_TRUE(chyby[0].endsWith(QStringLiteral("Kód riešenia:078"))) << chyby[0].toStdString();
+    for (const char* vnutorne : {"EInOutError", ">>", "???", "TForm1", "iný používateľ"})
+        EXPECT_FALSE(chyby[0].contains(QString::fromUtf8(vnutorne))) << chyby[0].toStdString();
+    EXPECT_TRUE(form.suDatabazyPripojene());
+    EXPECT_EQ(pocet(DM_AdsConn().getAdsConnection(), markery(QStringLiteral("po zálohe"))), 1);
+    EXPECT_TRUE(QFileInfo(rokovy).isDir() && !QFileInfo(rokovy).isSymLink());
 }
 
 // Every refusal leaves the live folder as it was, connected.

@@ -4,12 +4,14 @@
 #include "ExceptionU.h"
 #include "PlatformErrors.h"
 #include "QuandelServiceU.h"
+#include "SafePath.h"
 #include "TempProgramFolder.h"
 #include "FileModes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -345,5 +347,76 @@ TEST_F(KiszolgaloFiles, ADatabaseAnotherUserHasOpenIsNeitherReplacedNorRemoved)
         EXPECT_EQ(folder.readFile("Database/Ver10/12345678/WivoDB2024/WivoDB2024.add"), "SQLite format 3 iný obsah");
         EXPECT_TRUE(CKiszolgalo::DeleteDirectory(folder.filePath("Database"), true));
         EXPECT_FALSE(QFileInfo::exists(rok));
+    }
+}
+
+// In a folder the group may write, another member's doing while a file is
+// copied over another: the copy's temporary name swapped for a link to his
+// file just before the rename, or a link at the -wal of the database copied
+// over (met while it is checked for use). Each is thrown as the rule's
+// refusal naming what was met (078), never a silent false nor a success;
+// the target keeps its bytes and his file is untouched.
+TEST_F(KiszolgaloFiles, CopyFolderTellsALinkByItsSentence)
+{
+    QTemporaryDir vonku;
+    const QString jeho = vonku.filePath("jeho.txt");
+    const struct {
+        const char* nazov;
+        QString ciel;   // below the program folder
+        bool vymena;    // the temporary name swapped, else a link at the target's -wal
+    } pripady[] = {
+        {"the temporary name swapped", QStringLiteral("INI/b.ini"), true},
+        {"a link at the database's -wal", QStringLiteral("Database/Ver10/12345678/WivoDB2024/WivoDB2024.add"), false},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        const QString ciel = folder.filePath(p.ciel);
+        QDir().mkpath(QFileInfo(ciel).absolutePath());
+        for (QString f = QFileInfo(ciel).absolutePath(); f.startsWith(folder.path()); f = QFileInfo(f).absolutePath())
+            ASSERT_TRUE(testsupport::setMode(f, 02770)) << f.toStdString();
+        if (p.vymena) {
+            folder.writeFile(p.ciel, "old");
+        } else {
+            QFile::remove(ciel);
+            db::Connection(ciel, db::OpenMode::Create).exec(QStringLiteral("CREATE TABLE Data (ID INTEGER)"));
+        }
+        const QByteArray pred = folder.readFile(p.ciel);
+        folder.writeFile("novy.add", "SQLite format 3 iný obsah");
+        {
+            QFile f(jeho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("his own");
+        }
+        QString odkaz = ciel + QStringLiteral("-wal");
+        if (!p.vymena)
+            ASSERT_TRUE(QFile::link(jeho, odkaz));
+        platform::testing::setPathHook([&](const char* stage, const QString& path) {
+            if (!p.vymena || QByteArray(stage) != "rename" || QDir::cleanPath(path) != ciel)
+                return;
+            const QStringList docasne = QDir(QFileInfo(ciel).absolutePath())
+                                            .entryList({QStringLiteral(".b.ini.tmp-*")}, QDir::Files | QDir::Hidden);
+            if (docasne.size() != 1 || !odkaz.endsWith(QLatin1String("-wal")))
+                return;
+            odkaz = QFileInfo(ciel).absolutePath() + QLatin1Char('/') + docasne.first();
+            QFile::rename(odkaz, odkaz + QStringLiteral(".bokom"));
+            QFile::link(jeho, odkaz);
+        });
+        try {
+            CKiszolgalo::CopyFolder(folder.filePath("novy.add"), ciel);
+            ADD_FAILURE() << "no refusal";
+        } catch (const std::exception& e) {
+            QString veta;
+            QString kod;
+            ASSERT_TRUE(refusalOf(e, veta, kod)) << platform::exceptionMessage(e).toStdString();
+            EXPECT_EQ(kod, QStringLiteral("078"));
+            EXPECT_TRUE(veta.startsWith(QDir::toNativeSeparators(odkaz) + QStringLiteral(" je odkaz na iné miesto.")))
+                << veta.toStdString();
+        }
+        platform::testing::setPathHook({});
+        EXPECT_FALSE(QFileInfo(ciel).isSymLink());
+        EXPECT_EQ(folder.readFile(p.ciel), pred);
+        QFile f(jeho);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("his own"));
     }
 }

@@ -797,6 +797,9 @@ TEST_F(UpdateRun, NothingGoesThroughALinkOrASecondName)
         {"a second name at the log of steps", folder.filePath(QStringLiteral("1lofFile")), true, false, false,
          nullptr},
         {"a link at Error.txt", folder.filePath(QStringLiteral("Error.txt")), false, false, true, "???"},
+        // Met while the tool asks whether another program has Alfa open.
+        {"a link at Alfa's master's -wal", koren() + QStringLiteral("/11111111/Master/Master.add-wal"), false, false,
+         false, "078"},
     };
     // Folders the group may write: another member could have put the links.
     for (const auto& p : pripady)

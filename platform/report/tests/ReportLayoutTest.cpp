@@ -2,6 +2,8 @@
 #include "ReportExpression.h"
 #include "ReportLayout.h"
 
+#include "PlatformErrors.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,9 @@
 #include <cmath>
 #include <cstdint>
 #include <qrencode.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using report::Document;
 using report::PageItem;
@@ -1067,6 +1072,69 @@ TEST(LayoutTest, APictureOfALaterPageShowsThereAndAFaultyOneStopsThePrintFirst)
             EXPECT_TRUE(e.message().contains("Images/koniec.png")) << e.message().toStdString();
         }
     }
+}
+
+// A picture a data field names is data (the organisation's signature) that
+// may lie in a folder the group writes: a link or a second name another
+// member put at its name is refused with the rule's sentence naming it
+// (078), and the file it leads to is not shown.
+TEST(LayoutTest, AFieldsPictureIsNotReadThroughAMembersLink)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Images/electricSign"));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath("Images/electricSign")).constData(), 02770), 0);
+    QTemporaryDir outside;
+    const QString his = outside.filePath("jeho.png");
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(his));
+    const QString stored = dir.filePath("Images/electricSign/12345678electricSign.png");
+    const struct {
+        const char* name;
+        bool hardLink;
+        const char* sentence;
+    } cases[] = {
+        {"a link", false, " je odkaz na iné miesto."},
+        {"a second name", true, " má viac mien"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(stored);
+        if (c.hardLink)
+            ASSERT_EQ(::link(QFile::encodeName(his).constData(), QFile::encodeName(stored).constData()), 0);
+        else
+            ASSERT_TRUE(QFile::link(his, stored));
+        Report report;
+        report.setBaseDir(dir.path());
+        report.loadFromText(R"(<report>
+  <band type="masterData" dataset="frxDBDataset1" height="50">
+    <picture x="0" y="0" w="40" h="20" field="frxDBDataset1.Obr"/>
+  </band>
+</report>)");
+        report.setDataSet("frxDBDataset1", table({"Obr"}, {{"Images/electricSign/12345678electricSign.png"}}));
+        try {
+            report.layout()->layoutAll();
+            ADD_FAILURE() << "shown";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(platform::refusalCodeOf(e), QStringLiteral("078"));
+            const QString text = platform::exceptionMessage(e);
+            EXPECT_TRUE(text.contains(stored + QString::fromUtf8(c.sentence))) << text.toStdString();
+        }
+    }
+    // The member's own file in its place is shown.
+    QFile::remove(stored);
+    ASSERT_TRUE(QFile::copy(his, stored));
+    Report report;
+    report.setBaseDir(dir.path());
+    report.loadFromText(R"(<report>
+  <band type="masterData" dataset="frxDBDataset1" height="50">
+    <picture x="0" y="0" w="40" h="20" field="frxDBDataset1.Obr"/>
+  </band>
+</report>)");
+    report.setDataSet("frxDBDataset1", table({"Obr"}, {{"Images/electricSign/12345678electricSign.png"}}));
+    auto document = laidOut(report);
+    ASSERT_EQ(document->pageCount(), 1);
+    EXPECT_EQ(document->page(0).items[0].image.size(), QSize(8, 4));
 }
 
 TEST(LayoutTest, PicturesAndTheBackgroundComeFromImagesOnly)
