@@ -1,14 +1,15 @@
 #include "KontrolaPriebehuRoka.h"
 
 #include "DataModule_Ads.h"
+#include "ErrorMsg.h"
 #include "FormTexts.h"
 #include "GlobalVarU.h"
 #include "MessageService.h"
 #include "PlatformErrors.h"
 #include "ProtocolView.h"
-#include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "SettingsU.h"
+#include "SQLCommandU.h"
 #include "TlacFormulara.h"
 #include "WindowPlacement.h"
 
@@ -264,6 +265,8 @@ void TMyThread::DoHandleException()
 {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
+    if (showRefusal(form, FException))
+        return;
     QString text;
     try {
         std::rethrow_exception(FException);

@@ -3,6 +3,7 @@
 
 #include "DataModule_Ads.h"
 #include "DbConnection.h"
+#include "ErrorMsg.h"
 #include "ExceptionU.h"
 #include "GlobalVarU.h"
 #include "MessageService.h"
@@ -210,6 +211,8 @@ void TMyThread::DoHandleException()
 {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
+    if (showRefusal(form, FException))
+        return;
     ui::MessageService::instance().error(form, QApplication::applicationDisplayName(), ui::failureText(FException));
 }
 

@@ -1,17 +1,18 @@
 #include "Uzavierka.h"
 
-#include "DataModuleSupport.h"
 #include "DataModule_Ads.h"
+#include "DataModuleSupport.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "DbTransaction.h"
+#include "ErrorMsg.h"
 #include "ExceptionU.h"
 #include "FormTexts.h"
 #include "MessageService.h"
 #include "PlatformErrors.h"
 #include "ProtocolView.h"
-#include "SQLCommandU.h"
 #include "ServiceU.h"
+#include "SQLCommandU.h"
 #include "WindowPlacement.h"
 #include "YearSchemaU.h"
 #include "ZapoctyDennikaU.h"
@@ -399,6 +400,8 @@ void TMyThread::DoHandleException()
 {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
+    if (showRefusal(form, FException))
+        return;
     QString text;
     try {
         std::rethrow_exception(FException);

@@ -279,6 +279,24 @@ void SaveFailures::show(QWidget* parent) const
         showErrorBox(failures_.join(QLatin1Char('\n')), QStringLiteral("???"), parent);
 }
 
+bool showRefusal(QWidget* parent, const std::exception_ptr& failure)
+{
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        QString text;
+        QString code;
+        if (refusalOf(e, text, code) && !code.isEmpty()) {
+            showErrorBox(text, code, parent);
+            return true;
+        }
+    } catch (...) {
+    }
+    return false;
+}
+
 void showUncaught(QWidget* parent, const std::exception& e)
 {
     QString text;

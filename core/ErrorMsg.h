@@ -62,6 +62,10 @@ QString errorBoxText(const QString& msg, const QString& msgCode);
 // (platform::isRefusal) with a code in the error box, with its code;
 // anything else in a message box, as it stands.
 void showUncaught(QWidget* parent, const std::exception& e);
+// A worker's failure that is a refusal (refusalOf) with a code, shown in
+// the error box with its sentence and code; false, showing nothing, for
+// any other failure, which the worker's form tells in its own way.
+bool showRefusal(QWidget* parent, const std::exception_ptr& failure);
 
 // Creates the error box, sets its label and shows it modally through the
 // message service ("ErrorBox"); the box is freed when it returns.

@@ -267,3 +267,21 @@ TEST_F(ErrorBox, ARefusalPassedWithUnknownCodeKeepsItsOwn)
                                   QStringLiteral("Disk je plný. Kód riešenia:???")}));
     EXPECT_EQ(log(), "05.03.2024 14:07:09 - Disk je plný.\r\n");
 }
+
+// A worker's failure: a refusal is shown with its sentence and code and not
+// logged; any other failure is left to the worker's form.
+TEST_F(ErrorBox, AWorkersRefusalIsShownWithItsCodeAnythingElseIsLeftToItsForm)
+{
+    FixedClock clock(kMarch5);
+    ui::ScriptedMessages scripted;
+    const QString sentence = QStringLiteral("/srv/ucto/Database je odkaz na iné miesto.");
+    EXPECT_TRUE(showRefusal(nullptr, std::make_exception_ptr(platform::InOutError(sentence, QStringLiteral("078")))));
+    EXPECT_FALSE(showRefusal(nullptr, std::make_exception_ptr(platform::InOutError(QStringLiteral("Disk je plný.")))));
+    EXPECT_FALSE(showRefusal(nullptr, std::make_exception_ptr(42)));
+    EXPECT_FALSE(showRefusal(nullptr, nullptr));
+    const QList<ui::ShownMessage> shown = scripted.shown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, "ErrorBox");
+    EXPECT_EQ(shown[0].text, sentence + QStringLiteral(" Kód riešenia:078"));
+    EXPECT_EQ(log(), QByteArray());
+}
