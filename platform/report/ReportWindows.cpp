@@ -1,6 +1,7 @@
 #include "ReportWindows.h"
 
 #include "ExportPath.h"
+#include "FormTexts.h"
 #include "MessageService.h"
 #include "PlatformErrors.h"
 #include "Report.h"
@@ -54,6 +55,12 @@ constexpr int kWindowHeight = 720;
 
 void showFailure(QWidget* window, const QString& title, const std::exception& e)
 {
+    // A refusal (a link, a file another user could have changed) is its
+    // sentence with its code, as everywhere else.
+    if (const QString code = platform::refusalCodeOf(e); !code.isEmpty()) {
+        ui::formTexts().showErrorBox(window, platform::exceptionMessage(e), code);
+        return;
+    }
     ui::MessageService::instance().error(window, title, platform::exceptionMessage(e));
 }
 

@@ -663,6 +663,32 @@ TEST(PreviewFailure, ALayoutThatFailsLaterTurnsPrintAndTheExportsOff)
         EXPECT_FALSE(child<QToolButton>(window, name)->isEnabled()) << name;
 }
 
+// A refusal met while laying out (a picture at a member's link) is its
+// sentence with its code, as everywhere else.
+class RefusingDataSet : public FailingDataSet {
+public:
+    RefusingDataSet() : FailingDataSet(1) {}
+
+protected:
+    bool fetch() override
+    {
+        throw platform::InOutError(QStringLiteral("Images/electricSign/x.png je odkaz na iné miesto."),
+                                   QStringLiteral("078"));
+    }
+};
+
+TEST(PreviewFailure, ARefusalShowsItsSentenceWithItsCode)
+{
+    ui::ScriptedMessages messages;
+    report::Report report;
+    report.loadFromText(kListing);
+    report.setDataSet(QStringLiteral("frxDBDataset1"), std::make_unique<RefusingDataSet>());
+    report::showPreview(report, QStringLiteral("Zoznam"), nullptr);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text,
+              QStringLiteral("Images/electricSign/x.png je odkaz na iné miesto. Kód riešenia:078"));
+}
+
 // ---- designer ---------------------------------------------------------------
 
 // Line 4 carries an attribute the format does not know.
