@@ -177,14 +177,6 @@ db::Statement invoiceGrid(const QString& own, const QString& other,
     return st;
 }
 
-// The date of a document's last payment, of what it is paid (rounded to the
-// cent entry by entry): none while that comes to 0.00, its payments
-// reversed.
-QString datumUhrady(const QString& uhrada, const QString& datum)
-{
-    return QStringLiteral("iif(abs(coalesce(%1, 0)) > 0.005, %2, NULL)").arg(uhrada, datum);
-}
-
 // The grid's text for the conditions `where` on the documents (kf).
 QString invoiceGridText(const QString& own, const QString& other, const QString& where, int pocet,
                         const QString* doklady)
@@ -199,12 +191,15 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
     const auto plati = [](const QString& keySide) {
         return SQLUzavierkaCommands::platiZaznam(QStringLiteral("ud"), keySide == QLatin1String("Pr_"));
     };
+    // An entry's place in the order of date and entry, as text: the
+    // greatest is the last payment, and its last 19 characters its ID.
+    const auto kluc = [](const QString& zaznam) {
+        return QStringLiteral("%1.Datum || substr('0000000000000000000' || %1.ID, -19)").arg(zaznam);
+    };
     const auto part = [&](const QString& keySide, const QString& cond) {
-        return QStringLiteral("SELECT ud.%1FaktKnih AS Kniha, ud.%1Fakt_FK AS Doklad, %4 AS Ciastka,"
-                              " ud.Cislo AS Cislo, ud.Dennik_FK AS Dennik_FK, ud.Datum AS Datum, ud.ID AS ID,"
-                              " %5 AS Strana FROM tbUctovDennik ud WHERE %2 AND %3")
-            .arg(keySide, cond, plati(keySide), uhrada(keySide),
-                 keySide.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+        return QStringLiteral("SELECT ud.%1FaktKnih AS Kniha, ud.%1Fakt_FK AS Doklad, %4 AS Ciastka, %5 AS Kluc"
+                              " FROM tbUctovDennik ud WHERE %2 AND %3")
+            .arg(keySide, cond, plati(keySide), uhrada(keySide), kluc(QStringLiteral("ud")));
     };
     // The documents' own keys, for the payments of a few documents only.
     const auto ofDocs = [&](const QString& keySide) {
@@ -213,29 +208,25 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
     const QString payments = part(own, QStringLiteral("ud.%1FaktKnih = :book").arg(own) + ofDocs(own))
                              + QStringLiteral(" UNION ALL ")
                              + part(other, QStringLiteral("ud.%1FaktKnih = :book").arg(other) + ofDocs(other));
-    // The entry number, journal and date of the document's last payment
-    // that stands (SQLUzavierkaCommands::poslednaStojaca: not an entry of
-    // 0.00, nor a payment and its reversal), from pay: the document's
-    // (Kniha, Doklad), the least and the greatest amount paid (Najmenej,
-    // Najviac) and the MAX of each column over its payments; none while
-    // what it is paid (uhradene) comes to 0.00.
+    // The entry of the document d's last payment that stands, by date and
+    // entry (SQLUzavierkaCommands::stojaceUhrady: not an entry of 0.00, a
+    // payment taken back or a part taken back), from pay: the least and the
+    // greatest amount paid (Najmenej, Najviac) and the greatest Kluc
+    // (Posledna). While all its payments stand it is the last of them, else
+    // it is judged among them; none while what it is paid (uhradene) comes
+    // to 0.00. Its number, journal and date are read by its ID (lp).
     const auto lastPayment = [&](const QString& uhradene) {
-        const auto ofOne = [&](const QString& keySide) {
-            return part(keySide, QStringLiteral("ud.%1FaktKnih = pay.Kniha AND ud.%1Fakt_FK = pay.Doklad").arg(keySide));
-        };
-        const QString platby = ofOne(own) + QStringLiteral(" UNION ALL ") + ofOne(other);
-        QStringList out;
-        for (const char* c : {"Cislo", "Dennik_FK", "Datum"}) {
-            const QString column = QLatin1String(c);
-            out << datumUhrady(uhradene, SQLUzavierkaCommands::poslednaStojaca(
-                                             column, QStringLiteral("pay.Najmenej"), QStringLiteral("pay.Najviac"),
-                                             QStringLiteral("pay.") + column, platby))
-                       + QStringLiteral(" AS ") + (column == QLatin1String("Cislo") ? QStringLiteral("UctCislo") : column);
-        }
-        return out.join(QStringLiteral(", "));
+        const QString smer = SQLUzavierkaCommands::smerUhrady(QStringLiteral("d.SumSDph"));
+        return QStringLiteral("LEFT JOIN tbUctovDennik lp ON lp.ID = iif(abs(coalesce(%1, 0)) > 0.005,"
+                              " CASE WHEN %2 THEN CAST(substr(pay.Posledna, -19) AS INTEGER) ELSE %3 END, NULL)")
+            .arg(uhradene,
+                 SQLUzavierkaCommands::vsetkyStoja(QStringLiteral("pay.Najmenej"), QStringLiteral("pay.Najviac"), smer),
+                 SQLUzavierkaCommands::poslednaStojacaPlatba(SQLUzavierkaCommands::platbyFaktury(
+                     QStringLiteral("d.DennikCislo"), QStringLiteral("d.ID"), smer)));
     };
+    const QString lastColumns = QStringLiteral("lp.Cislo AS UctCislo, lp.Dennik_FK, lp.Datum");
     const QString paySums = QStringLiteral("SELECT Kniha, Doklad, SUM(Ciastka) AS Ciastka, MIN(Ciastka) AS Najmenej,"
-                                           " MAX(Ciastka) AS Najviac, MAX(Cislo) AS Cislo, MAX(Dennik_FK) AS Dennik_FK, MAX(Datum) AS Datum"
+                                           " MAX(Ciastka) AS Najviac, MAX(Kluc) AS Posledna"
                                            " FROM (%1) GROUP BY Kniha, Doklad");
 
     static const QStringList docCols = {
@@ -269,20 +260,21 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
         const QString ownPaid = QStringLiteral("ud.%1FaktKnih = :book AND ud.%1Fakt_FK = kf.ID AND %2").arg(own, plati(own));
         const QString otherPaid =
             QStringLiteral("ud.%1FaktKnih = :book AND ud.%1Fakt_FK = kf.ID AND %2").arg(other, plati(other));
-        return QStringLiteral("SELECT d.%1, op.%2, pay.Uhrada, %8"
+        return QStringLiteral("SELECT d.%1, op.%2, pay.Uhrada, %9"
                               " FROM (SELECT kf.ID AS Doklad, kf.DennikCislo AS Kniha,"
                               " SUM(iif(ud.ID IS NULL, NULL, iif(%3, %6, 0) + iif(%4, %7, 0))) AS Uhrada,"
                               " MIN(min(iif(%3, %6, 1e300), iif(%4, %7, 1e300))) AS Najmenej,"
                               " MAX(max(iif(%3, %6, -1e300), iif(%4, %7, -1e300))) AS Najviac,"
-                              " MAX(ud.Cislo) AS Cislo, MAX(ud.Dennik_FK) AS Dennik_FK, MAX(ud.Datum) AS Datum"
+                              " MAX(%10) AS Posledna"
                               " FROM tbKnihFaktur kf LEFT JOIN tbUctovDennik ud ON (%3) OR (%4)"
                               " WHERE kf.ID IN (SELECT value FROM json_each(:doklady)) AND %5 GROUP BY kf.ID) pay"
                               " CROSS JOIN tbKnihFaktur d ON d.ID = pay.Doklad"
-                              " LEFT JOIN tbObchPart op ON d.ObchPartn_FK = op.ID")
+                              " LEFT JOIN tbObchPart op ON d.ObchPartn_FK = op.ID %8")
             .arg(docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")), ownPaid, otherPaid,
-                 limited, uhrada(own), uhrada(other), lastPayment(QStringLiteral("pay.Uhrada")));
+                 limited, uhrada(own), uhrada(other), lastPayment(QStringLiteral("pay.Uhrada")), lastColumns)
+            .arg(kluc(QStringLiteral("ud")));
     }
-    const QString paidDate = lastPayment(QStringLiteral("pay.Ciastka"));
+    const QString paidJoin = lastPayment(QStringLiteral("pay.Ciastka"));
     if (pocet > 0) {
         // The number's index walked from the end: the book and the flags are
         // tested on the rows it gives (the unary + keeps the book's index
@@ -293,23 +285,24 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
         limited += QStringLiteral(" ORDER BY kf.Cislo DESC LIMIT :pocet");
         return QStringLiteral("WITH d AS (SELECT kf.%1 FROM tbKnihFaktur kf WHERE %2),"
                                 " pay AS (%3)"
-                                " SELECT d.%4, op.%5, pay.Ciastka AS Uhrada, %6"
+                                " SELECT d.%4, op.%5, pay.Ciastka AS Uhrada, %7"
                                 " FROM d LEFT JOIN tbObchPart op ON d.ObchPartn_FK = op.ID"
-                                " LEFT JOIN pay ON pay.Kniha = d.DennikCislo AND pay.Doklad = d.ID")
+                                " LEFT JOIN pay ON pay.Kniha = d.DennikCislo AND pay.Doklad = d.ID %6")
                      .arg(docCols.join(QStringLiteral(", kf.")), limited, paySums.arg(payments),
-                          docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")), paidDate);
+                          docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")), paidJoin,
+                          lastColumns);
     }
 
     // NOT INDEXED keeps SQLite off the book's index (the ID stays a rowid
     // look-up): without statistics it would guess a handful of documents and
     // rescan the payments for each one instead of indexing them once.
     return QStringLiteral("WITH pay AS (%1)"
-                            " SELECT d.%2, op.%3, pay.Ciastka AS Uhrada, %6"
+                            " SELECT d.%2, op.%3, pay.Ciastka AS Uhrada, %7"
                             " FROM (SELECT DISTINCT kf.%4 FROM tbKnihFaktur kf NOT INDEXED WHERE %5) AS d"
                             " LEFT JOIN tbObchPart op ON d.ObchPartn_FK = op.ID"
-                            " LEFT JOIN pay ON pay.Kniha = d.DennikCislo AND pay.Doklad = d.ID")
+                            " LEFT JOIN pay ON pay.Kniha = d.DennikCislo AND pay.Doklad = d.ID %6")
                  .arg(paySums.arg(payments), docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")),
-                      docCols.join(QStringLiteral(", kf.")), where, paidDate);
+                      docCols.join(QStringLiteral(", kf.")), where, paidJoin, lastColumns);
 }
 
 // The columns of a document in the order of the save.

@@ -58,9 +58,9 @@ const QString kBudgetColumns = QStringLiteral(
 
 // Received (books 50, 52) or issued (51, 53) invoices and credit notes booked
 // within the period, each on one line with what was paid on it within the
-// period and the date of its last payment that stands (none for an entry of
-// 0.00 or a payment and its reversal, nor when what is paid comes to 0.00,
-// its payments reversed). The payments are summed per
+// period and the date of its last payment that stands (not an entry of
+// 0.00, a payment taken back or a part taken back; none when what is paid
+// comes to 0.00, its payments reversed). The payments are summed per
 // document before the join, so that neither several payment entries nor an
 // offset of two documents repeat the invoice's line.
 db::Statement invoiceBook(const QString& obFrom, const QString& ObTo, bool received)
@@ -89,16 +89,16 @@ db::Statement invoiceBook(const QString& obFrom, const QString& ObTo, bool recei
     const QString paid = payments("p1", !received);
     const QString offset = payments("p2", received);
     // The date is that of the last payment of the period that stands
-    // (SQLUzavierkaCommands::poslednaStojaca: an entry of 0.00 or a payment
-    // and its reversal is none), judged among the document's payments of
-    // the period.
-    const QString platby = SQLUzavierkaCommands::platbyFaktury(
-        QStringLiteral("kf.DennikCislo"), QStringLiteral("kf.ID"), QStringLiteral("x.Datum >= ?1 AND x.Datum <= ?2"));
+    // (SQLUzavierkaCommands::poslednaStojaca: neither an entry of 0.00, nor
+    // a payment taken back, nor a part taken back), judged among the
+    // document's payments of the period.
+    const QString smer = SQLUzavierkaCommands::smerUhrady(QStringLiteral("kf.SumSDph"));
+    const QString platby = SQLUzavierkaCommands::platbyFaktury(QStringLiteral("kf.DennikCislo"), QStringLiteral("kf.ID"),
+                                                               smer, QStringLiteral("x.Datum >= ?1 AND x.Datum <= ?2"));
     const QString datum = SQLUzavierkaCommands::poslednaStojaca(
         QStringLiteral("Datum"), QStringLiteral("min(coalesce(p1.Najmenej, 1e300), coalesce(p2.Najmenej, 1e300))"),
-        QStringLiteral("max(coalesce(p1.Najviac, -1e300), coalesce(p2.Najviac, -1e300))"),
-        QStringLiteral("iif(p1.Datum IS NULL OR p2.Datum > p1.Datum, p2.Datum, p1.Datum)"),
-        platby);
+        QStringLiteral("max(coalesce(p1.Najviac, -1e300), coalesce(p2.Najviac, -1e300))"), smer,
+        QStringLiteral("iif(p1.Datum IS NULL OR p2.Datum > p1.Datum, p2.Datum, p1.Datum)"), platby);
 
     db::Statement st;
     st.sql = QStringLiteral("SELECT kf.Cislo, kf.VarSymb, GetDateInCHAR(kf.DatumZaknihovania) AS DatumZaknihovania,"

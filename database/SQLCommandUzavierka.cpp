@@ -651,45 +651,73 @@ QString SQLUzavierkaCommands::uhradaZaznamu(const QString& zaznam, bool dal, con
              vlastneKnihy(dal), platiNaVlastnejStrane(zaznam, dal, schema));
 }
 
-QString SQLUzavierkaCommands::platbyFaktury(const QString& kniha, const QString& doklad, const QString& podmienka)
+QString SQLUzavierkaCommands::smerUhrady(const QString& sumSDph)
+{
+    return QStringLiteral("iif(%1 < 0, -1, 1)").arg(sumSDph);
+}
+
+QString SQLUzavierkaCommands::platbyFaktury(const QString& kniha, const QString& doklad, const QString& smer,
+                                            const QString& podmienka)
 {
     QStringList strany;
     for (const bool dal : {false, true})
         strany << QStringLiteral("SELECT x.%1FaktKnih AS Kniha, x.%1Fakt_FK AS Doklad, x.ID, %2 AS Strana, x.Datum,"
-                                 " %3 AS Ciastka FROM tbUctovDennik x WHERE x.%1FaktKnih = %4 AND x.%1Fakt_FK = %5"
-                                 " AND %6%7")
+                                 " %3 AS Ciastka, %8 AS Smer FROM tbUctovDennik x WHERE x.%1FaktKnih = %4"
+                                 " AND x.%1Fakt_FK = %5 AND %6%7")
                       .arg(dal ? QStringLiteral("Pr_") : QString(), dal ? QStringLiteral("1") : QStringLiteral("0"),
                            uhradaZaznamu(QStringLiteral("x"), dal), kniha, doklad,
                            platiZaznam(QStringLiteral("x"), dal),
-                           podmienka.isEmpty() ? QString() : QStringLiteral(" AND ") + podmienka);
+                           podmienka.isEmpty() ? QString() : QStringLiteral(" AND ") + podmienka, smer);
     return strany.join(QStringLiteral(" UNION ALL "));
 }
 
-QString SQLUzavierkaCommands::stojaceUhrady(const QString& platby, const QString& kniha, const QString& doklad)
+QString SQLUzavierkaCommands::stojaceUhrady(const QString& platby, const QString& stlpce, const QString& kniha,
+                                            const QString& doklad)
 {
-    // A payment stands when the invoice's later payments of its amount are
-    // at least as many as its payments of the opposite amount (those of
-    // the amount's size less those of the amount itself), amounts in cents.
-    const QString centy = QStringLiteral("CAST(round(p.Ciastka * 100) AS INTEGER)");
-    const QString faktura = QStringLiteral("p.%1, p.%2").arg(kniha, doklad);
-    return QStringLiteral("SELECT p.*, CASE WHEN %1 = 0 THEN 0 ELSE"
-                          " count(*) OVER (PARTITION BY %2, %1 ORDER BY p.Datum, p.ID, p.Strana"
-                          " ROWS BETWEEN 1 FOLLOWING AND UNBOUNDED FOLLOWING)"
-                          " >= count(*) OVER (PARTITION BY %2, abs(%1)) - count(*) OVER (PARTITION BY %2, %1) END AS Stoji"
-                          " FROM (%3) p")
-        .arg(centy, faktura, platby);
+    // K is what an entry pays in cents, taken in the invoice's direction:
+    // a payment above zero, a reversal below. Within the invoice and the
+    // size of K, in the order of date, entry and side, S counts the
+    // payments less the reversals so far and N all of them. A reversal
+    // takes back the payment nearest before it, so a payment is taken back
+    // exactly when S later falls below its own S; and those left after the
+    // reversals with nothing before them (each a new low of S below 0) are
+    // taken back the earliest first, which leaves standing the ones whose S
+    // stays above 0. A reversal takes nothing back when it is a new low of S
+    // that the payments after it never climb back from (S ends no higher).
+    QStringList nazvy = {kniha, doklad, QStringLiteral("ID"), QStringLiteral("Strana"), QStringLiteral("Datum"),
+                         QStringLiteral("Ciastka"), QStringLiteral("Smer")};
+    for (const QString& s : stlpce.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        nazvy << s.trimmed();
+    const QString vsetky = nazvy.join(QStringLiteral(", "));
+    const QString okno = QStringLiteral("PARTITION BY %1, %2, abs(K) ORDER BY Datum, ID, Strana").arg(kniha, doklad);
+    return QStringLiteral(
+               "SELECT %1, K > 0 AND S > 0 AND S <= min(S) OVER (w ROWS BETWEEN CURRENT ROW AND UNBOUNDED FOLLOWING)"
+               " AS Stoji, K < 0 AND S >= N AND S < min(0, coalesce(min(S) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING"
+               " AND 1 PRECEDING), 0)) AS Vratena"
+               " FROM (SELECT %1, K, sum(sign(K)) OVER (w ROWS UNBOUNDED PRECEDING) AS S,"
+               " sum(sign(K)) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS N"
+               " FROM (SELECT p.%2, CAST(round(p.Ciastka * 100) AS INTEGER) * p.Smer AS K FROM (%3) p)"
+               " WINDOW w AS (%4))"
+               " WINDOW w AS (%4)")
+        .arg(vsetky, nazvy.join(QStringLiteral(", p.")), platby, okno);
 }
 
-QString SQLUzavierkaCommands::vsetkyStoja(const QString& najmensia, const QString& najvacsia)
+QString SQLUzavierkaCommands::vsetkyStoja(const QString& najmensia, const QString& najvacsia, const QString& smer)
 {
-    return QStringLiteral("(%1 > 0.005 OR %2 < -0.005)").arg(najmensia, najvacsia);
+    return QStringLiteral("iif(%3 < 0, %2 < -0.005, %1 > 0.005)").arg(najmensia, najvacsia, smer);
 }
 
 QString SQLUzavierkaCommands::poslednaStojaca(const QString& stlpec, const QString& najmensia, const QString& najvacsia,
-                                              const QString& posledna, const QString& platby)
+                                              const QString& smer, const QString& posledna, const QString& platby)
 {
     return QStringLiteral("(CASE WHEN %1 THEN %2 ELSE (SELECT MAX(iif(Stoji, %3, NULL)) FROM (%4)) END)")
-        .arg(vsetkyStoja(najmensia, najvacsia), posledna, stlpec, stojaceUhrady(platby));
+        .arg(vsetkyStoja(najmensia, najvacsia, smer), posledna, stlpec, stojaceUhrady(platby));
+}
+
+QString SQLUzavierkaCommands::poslednaStojacaPlatba(const QString& platby)
+{
+    return QStringLiteral("(SELECT ID FROM (%1) WHERE Stoji ORDER BY Datum DESC, ID DESC LIMIT 1)")
+        .arg(stojaceUhrady(platby));
 }
 
 QString SQLUzavierkaCommands::zaplateneNaFakture(const QString& alias, const QString& schema)

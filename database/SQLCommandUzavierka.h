@@ -162,39 +162,57 @@ public:
     // it names on side dal: its amount on the invoice's paying side, the
     // amount negated on its posting side, 0 when it pays nothing of it.
     static QString uhradaZaznamu(const QString& zaznam, bool dal, const QString& schema = QString());
+    // The direction in which an invoice of the total sumSDph (an SQL
+    // expression) is paid: 1, or -1 for one below zero (a credit note).
+    static QString smerUhrady(const QString& sumSDph);
     // The payments that stand. platby is a select of invoices' payments,
     // one row per entry and side that names an invoice and pays it
     // (platiZaznam): the invoice's book and ID in the columns named kniha
     // and doklad, ID (the entry), Strana (0 its debit side, 1 its credit
-    // side), Datum and Ciastka (what it pays, uhradaZaznamu). The result is
-    // a select of the same rows with Stoji (1 or 0) beside their columns:
-    // whether the payment gives the invoice a payment date, a payment
-    // document and a dated line of a partner statement. An entry paying
-    // 0.00 does not, nor does a payment taken back by one of the opposite
-    // amount (its reversal, an offset undone): of an invoice's payments of
-    // one amount, each of the opposite amount cancels one, the latest
-    // first, so as many of them stand as they outnumber the others, the
-    // earliest (by date, entry, side). What stands adds up to what is
-    // paid. Only the rows of platby count: a select of one period's entries
-    // is judged within the period.
-    static QString stojaceUhrady(const QString& platby, const QString& kniha = QStringLiteral("Kniha"),
+    // side), Datum, Ciastka (what it pays, uhradaZaznamu), Smer (the
+    // invoice's smerUhrady) and the further columns named in stlpce (a
+    // comma-separated list, carried along). The result is a select of the
+    // same rows and columns with Stoji and Vratena (1 or 0) beside them.
+    // A payment is an entry paying in the invoice's direction, a reversal
+    // one paying the opposite; an entry paying 0.00 is neither. Among an
+    // invoice's payments and reversals of one size (to the cent), in the
+    // order of date, entry and side, each reversal takes back the latest
+    // payment on or before it that no earlier reversal took back; one with
+    // none there takes back the earliest payment after it that is left (the
+    // latest such reversal first). A payment not taken back stands (Stoji):
+    // it gives the invoice a payment date, a payment document and a dated
+    // line of a partner statement. A reversal that takes nothing back is a
+    // part taken back (Vratena): it lowers what is paid, and a statement
+    // shows it without a date, but it dates nothing. What stands and what is
+    // taken back in part add up to what is paid. Only the rows of platby
+    // count: a select of one period's entries is judged within the period.
+    // Each invoice's payments are judged in one pass (their cost grows with
+    // their number times its logarithm).
+    static QString stojaceUhrady(const QString& platby, const QString& stlpce = QString(),
+                                 const QString& kniha = QStringLiteral("Kniha"),
                                  const QString& doklad = QStringLiteral("Doklad"));
-    // The payments of the invoice of book kniha and ID doklad (SQL
-    // expressions) as stojaceUhrady takes them: each entry (alias "x") and
-    // side that pays it, in the columns Kniha, Doklad, ID, Strana, Datum and
-    // Ciastka. podmienka, when given, is a further condition on x.
-    static QString platbyFaktury(const QString& kniha, const QString& doklad, const QString& podmienka = QString());
-    // Whether every payment of an invoice stands, for a query that has the
-    // least (najmensia) and the greatest (najvacsia) of what they pay at
-    // hand: one is taken back only by one of the opposite sign, so while
-    // all are something of one sign, all stand.
-    static QString vsetkyStoja(const QString& najmensia, const QString& najvacsia);
-    // The last value of a column (stlpec: its date, entry or journal) among
-    // one invoice's payments that stand: posledna the column's MAX over all
-    // of them while they all stand (vsetkyStoja), else read from platby, a
-    // select of its payments alone (as stojaceUhrady takes them).
+    // The payments of the invoice of book kniha, ID doklad and direction
+    // smer (SQL expressions; smerUhrady of its total) as stojaceUhrady takes
+    // them: each entry (alias "x") and side that pays it, in the columns
+    // Kniha, Doklad, ID, Strana, Datum, Ciastka and Smer. podmienka, when
+    // given, is a further condition on x.
+    static QString platbyFaktury(const QString& kniha, const QString& doklad, const QString& smer,
+                                 const QString& podmienka = QString());
+    // Whether every payment of an invoice of direction smer stands, for a
+    // query that has the least (najmensia) and the greatest (najvacsia) of
+    // what they pay at hand: while every one pays something in the
+    // invoice's direction, none is taken back.
+    static QString vsetkyStoja(const QString& najmensia, const QString& najvacsia, const QString& smer);
+    // The last value of a column (stlpec: its date) among one invoice's
+    // payments that stand: posledna, the column's MAX over all of them,
+    // while they all stand (vsetkyStoja), else read from platby, a select of
+    // its payments alone (as stojaceUhrady takes them).
     static QString poslednaStojaca(const QString& stlpec, const QString& najmensia, const QString& najvacsia,
-                                   const QString& posledna, const QString& platby);
+                                   const QString& smer, const QString& posledna, const QString& platby);
+    // The entry (its ID) of the last payment that stands among those of
+    // platby, a select of one invoice's payments (as stojaceUhrady takes
+    // them), by date and entry; NULL when none stands.
+    static QString poslednaStojacaPlatba(const QString& platby);
 
     // The one rule of an open (not fully paid) invoice, for any query over
     // tbKnihFaktur under the alias given (its ID, DennikCislo and SumSDph are
