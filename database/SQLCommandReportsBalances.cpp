@@ -170,9 +170,10 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
         return side.postedOnDebit ? QStringLiteral("%1, %2").arg(zero, paid) : QStringLiteral("%1, %2").arg(paid, zero);
     };
     // A line of a payment of a document whose payments all stand: the entry
-    // u paying the document of v on the side given, with what it pays. The
-    // unary plus keeps the planner from reading every entry of the books by
-    // the rule's book terms instead of each document's own.
+    // u paying the document of v on the side given, with what it pays, not
+    // an entry of 0.00 (no payment). The unary plus keeps the planner from
+    // reading every entry of the books by the rule's book terms instead of
+    // each document's own.
     const auto paymentLine = [&](bool dal) {
         const QString paid =
             QStringLiteral("printf('%.2f', %1)").arg(SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("u"), dal));
@@ -180,32 +181,24 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
                               " CAST(julianday(u.Datum) - julianday(v.DatumSplat) AS INTEGER), u.Dennik_FK,"
                               " CAST(u.Cislo AS TEXT), u.Datum, %1, u.Popis, v.ICO, v.DatumZaknihovania, v.Nazov,"
                               " v.faktID, 1, u.ID FROM v JOIN tbUctovDennik u ON u.%2FaktKnih = v.CUD"
-                              " AND u.%2Fakt_FK = v.faktID WHERE v.VsetkyStoja AND +(%3) AND u.Dennik_FK IS NOT NULL")
+                              " AND u.%2Fakt_FK = v.faktID WHERE v.VsetkyStoja AND +(%3) AND u.Dennik_FK IS NOT NULL"
+                              " AND abs(u.Ciastka) >= 0.005")
             .arg(amounts(paid), dal ? QStringLiteral("Pr_") : QString(),
                  SQLUzavierkaCommands::platiZaznam(QStringLiteral("u"), dal));
     };
-    // The payments of the documents of f not all of whose payments stand,
-    // each entry and side with what it pays, for stojaceUhrady.
-    const auto slowPayments = [&](bool dal) {
-        const QString p = dal ? QStringLiteral("Pr_") : QString();
-        return QStringLiteral("SELECT x.%1FaktKnih AS Kniha, x.%1Fakt_FK AS Doklad, x.ID, %2 AS Strana, x.Datum,"
-                              " %3 AS Ciastka, f.Smer, x.Dennik_FK, x.Cislo, x.Popis FROM f JOIN tbUctovDennik x"
-                              " ON x.%1FaktKnih = f.CUD AND x.%1Fakt_FK = f.faktID WHERE NOT f.VsetkyStoja AND +(%4)")
-            .arg(p, dal ? QStringLiteral("1") : QStringLiteral("0"),
-                 SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("x"), dal),
-                 SQLUzavierkaCommands::platiZaznam(QStringLiteral("x"), dal));
-    };
     // What the entries pay on one side, per document, the least and the
-    // greatest of it.
-    const auto paidOnSide = [&](bool dal) {
+    // greatest of it other than 0.00 and the date of the last such.
+    const auto paidOnSide = [&](bool dal, bool platobna) {
         const QString p = dal ? QStringLiteral("Pr_") : QString();
-        return QStringLiteral("SELECT u.%1FaktKnih AS Kniha, u.%1Fakt_FK AS FaktID, MAX(u.Datum) AS Datum,"
-                              " total(%2) AS Suma, MIN(%2) AS Najmenej, MAX(%2) AS Najviac FROM tbUctovDennik u WHERE u.%1FaktKnih IN (%3)"
-                              " AND %4 GROUP BY u.%1FaktKnih, u.%1Fakt_FK")
+        return QStringLiteral("SELECT u.%1FaktKnih AS Kniha, u.%1Fakt_FK AS FaktID, total(%2) AS Suma, %5"
+                              " FROM tbUctovDennik u WHERE u.%1FaktKnih IN (%3) AND %4 GROUP BY u.%1FaktKnih, u.%1Fakt_FK")
             .arg(p, SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("u"), dal), books,
-                 SQLUzavierkaCommands::platiZaznam(QStringLiteral("u"), dal));
+                 SQLUzavierkaCommands::platiZaznam(QStringLiteral("u"), dal),
+                 SQLUzavierkaCommands::krajneUhrady(QStringLiteral("u"), platobna));
     };
     const QString uhradene = QStringLiteral("round(coalesce(p1.Suma, 0) + coalesce(p2.Suma, 0), 2)");
+    // The columns of a payment's line, beside those the rule reads.
+    const QString kStlpce = QStringLiteral("Dennik_FK, Cislo, Popis");
     const QString vsetkyStoja = SQLUzavierkaCommands::vsetkyStoja(
         QStringLiteral("min(coalesce(p1.Najmenej, 1e300), coalesce(p2.Najmenej, 1e300))"),
         QStringLiteral("max(coalesce(p1.Najviac, -1e300), coalesce(p2.Najviac, -1e300))"), smer);
@@ -256,17 +249,21 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
                  " AND p.Doklad = v.faktID WHERE (p.Stoji OR p.Vratena) AND p.Dennik_FK IS NOT NULL)"
                  " AS Egyben"
                  " ORDER BY Nazov, Cislo, VarSymb, faktID, Riadok, Datum, CUD, CAST(DokladCislo AS INTEGER), Zapis")
-                 .arg(QLatin1String(side.posted), QLatin1String(side.postedId), paidOnSide(platobnaDal),
-                      paidOnSide(!platobnaDal), books, side.postedOnDebit ? postedAmount : zero,
+                 .arg(QLatin1String(side.posted), QLatin1String(side.postedId), paidOnSide(platobnaDal, true),
+                      paidOnSide(!platobnaDal, false), books, side.postedOnDebit ? postedAmount : zero,
                       side.postedOnDebit ? zero : postedAmount,
                       allPartners ? QString() : QStringLiteral(" AND trim(op.Ico) = ?"),
                       (*daysTo == 0 ? QString() : QStringLiteral(" AND max(coalesce(s.DniPoSpl, 0), 0) <= ?"))
                           + stateFilter(uhrad, ciastuhrad, neuhrad))
                  .arg(vsetkyStoja, QLatin1String(side.account), paymentLine(platobnaDal), paymentLine(!platobnaDal),
                       SQLUzavierkaCommands::nieJeUhradou(QStringLiteral("u"), !side.postedOnDebit), uhradene, smer,
-                      SQLUzavierkaCommands::stojaceUhrady(slowPayments(false) + QStringLiteral(" UNION ALL ")
-                                                              + slowPayments(true),
-                                                          QStringLiteral("Dennik_FK, Cislo, Popis")),
+                      // The payments of the documents of f not all of whose
+                      // payments stand.
+                      SQLUzavierkaCommands::stojaceUhrady(
+                          SQLUzavierkaCommands::platbyFaktur(QStringLiteral("f"), QStringLiteral("f.CUD"),
+                                                             QStringLiteral("f.faktID"), QStringLiteral("f.Smer"),
+                                                             QStringLiteral("NOT f.VsetkyStoja"), kStlpce),
+                          kStlpce),
                       ofT)
                  .arg(ofF, QString(cols).replace(QStringLiteral("Suma, Uhradene, "), QString()),
                       amounts(QStringLiteral("printf('%.2f', p.Ciastka)")));

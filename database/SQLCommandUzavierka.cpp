@@ -656,68 +656,96 @@ QString SQLUzavierkaCommands::smerUhrady(const QString& sumSDph)
     return QStringLiteral("iif(%1 < 0, -1, 1)").arg(sumSDph);
 }
 
-QString SQLUzavierkaCommands::platbyFaktury(const QString& kniha, const QString& doklad, const QString& smer,
-                                            const QString& podmienka)
+QString SQLUzavierkaCommands::platbyFaktur(const QString& zdroj, const QString& kniha, const QString& doklad,
+                                           const QString& smer, const QString& podmienka, const QString& stlpce,
+                                           const QString& platnost)
 {
+    QString dalsie;
+    for (const QString& s : stlpce.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        dalsie += QStringLiteral(", x.") + s.trimmed();
+    // CROSS JOIN keeps the source outside, so that each invoice's entries
+    // are read through its index rather than every entry of the books.
     QStringList strany;
-    for (const bool dal : {false, true})
+    for (const bool dal : {false, true}) {
+        const QString uhrada = uhradaZaznamu(QStringLiteral("x"), dal);
         strany << QStringLiteral("SELECT x.%1FaktKnih AS Kniha, x.%1Fakt_FK AS Doklad, x.ID, %2 AS Strana, x.Datum,"
-                                 " %3 AS Ciastka, %8 AS Smer FROM tbUctovDennik x WHERE x.%1FaktKnih = %4"
-                                 " AND x.%1Fakt_FK = %5 AND %6%7")
-                      .arg(dal ? QStringLiteral("Pr_") : QString(), dal ? QStringLiteral("1") : QStringLiteral("0"),
-                           uhradaZaznamu(QStringLiteral("x"), dal), kniha, doklad,
-                           platiZaznam(QStringLiteral("x"), dal),
-                           podmienka.isEmpty() ? QString() : QStringLiteral(" AND ") + podmienka, smer);
+                                 " %3 AS Ciastka, %4 AS Smer%5 FROM %6 CROSS JOIN tbUctovDennik x ON x.%1FaktKnih = %7"
+                                 " AND x.%1Fakt_FK = %8 WHERE ")
+                          .arg(dal ? QStringLiteral("Pr_") : QString(), dal ? QStringLiteral("1") : QStringLiteral("0"),
+                               platnost.isEmpty() ? uhrada : QStringLiteral("iif(%1, %2, 0)").arg(platnost, uhrada),
+                               smer, dalsie, zdroj, kniha, doklad)
+                      + (podmienka.isEmpty() ? QStringLiteral("1") : podmienka);
+    }
     return strany.join(QStringLiteral(" UNION ALL "));
+}
+
+namespace {
+
+// The columns of platby that the rule's selects pass on, and the window of
+// one invoice's entries of one size in their order.
+QStringList stlpceUhrad(const QString& stlpce, const QString& kniha, const QString& doklad)
+{
+    QStringList nazvy = {kniha, doklad, QStringLiteral("ID"), QStringLiteral("Strana"), QStringLiteral("Datum"),
+                         QStringLiteral("Ciastka"), QStringLiteral("Smer")};
+    for (const QString& s : stlpce.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        nazvy << s.trimmed();
+    return nazvy;
+}
+
+QString oknoUhrad(const QString& kniha, const QString& doklad)
+{
+    return QStringLiteral("WINDOW w AS (PARTITION BY %1, %2, abs(K) ORDER BY Datum, ID, Strana)").arg(kniha, doklad);
+}
+
+} // namespace
+
+QString SQLUzavierkaCommands::urovneUhrad(const QString& platby, const QString& stlpce, const QString& kniha,
+                                          const QString& doklad)
+{
+    const QStringList nazvy = stlpceUhrad(stlpce, kniha, doklad);
+    return QStringLiteral("SELECT %1, K, sum(sign(K)) OVER (w ROWS UNBOUNDED PRECEDING) AS S,"
+                          " sum(sign(K)) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS N"
+                          " FROM (SELECT p.%2, CAST(round(p.Ciastka * 100) AS INTEGER) * p.Smer AS K FROM (%3) p) %4")
+        .arg(nazvy.join(QStringLiteral(", ")), nazvy.join(QStringLiteral(", p.")), platby, oknoUhrad(kniha, doklad));
+}
+
+QString SQLUzavierkaCommands::poslednaStojaca()
+{
+    return QStringLiteral("(K > 0 AND S = N AND N > 0)");
 }
 
 QString SQLUzavierkaCommands::stojaceUhrady(const QString& platby, const QString& stlpce, const QString& kniha,
                                             const QString& doklad)
 {
-    // K is what an entry pays in cents, taken in the invoice's direction:
-    // a payment above zero, a reversal below. Within the invoice and the
-    // size of K, in the order of date, entry and side, S counts the
-    // payments less the reversals so far and N all of them. A reversal
-    // takes back the payment nearest before it, so a payment is taken back
-    // exactly when S later falls below its own S; and those left after the
-    // reversals with nothing before them (each a new low of S below 0) are
-    // taken back the earliest first, which leaves standing the ones whose S
-    // stays above 0. A reversal takes nothing back when it is a new low of S
-    // that the payments after it never climb back from (S ends no higher).
-    QStringList nazvy = {kniha, doklad, QStringLiteral("ID"), QStringLiteral("Strana"), QStringLiteral("Datum"),
-                         QStringLiteral("Ciastka"), QStringLiteral("Smer")};
-    for (const QString& s : stlpce.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        nazvy << s.trimmed();
-    const QString vsetky = nazvy.join(QStringLiteral(", "));
-    const QString okno = QStringLiteral("PARTITION BY %1, %2, abs(K) ORDER BY Datum, ID, Strana").arg(kniha, doklad);
+    // With S and N of urovneUhrad: a reversal takes back the payment
+    // nearest before it, so a payment is taken back exactly when S later
+    // falls below its own S; and those left after the reversals with
+    // nothing before them (each a new low of S below 0) are taken back the
+    // earliest first, which leaves standing the ones whose S stays above 0.
+    // A reversal takes nothing back when it is a new low of S that the
+    // payments after it never climb back from (S ends no higher).
     return QStringLiteral(
                "SELECT %1, K > 0 AND S > 0 AND S <= min(S) OVER (w ROWS BETWEEN CURRENT ROW AND UNBOUNDED FOLLOWING)"
                " AS Stoji, K < 0 AND S >= N AND S < min(0, coalesce(min(S) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING"
-               " AND 1 PRECEDING), 0)) AS Vratena"
-               " FROM (SELECT %1, K, sum(sign(K)) OVER (w ROWS UNBOUNDED PRECEDING) AS S,"
-               " sum(sign(K)) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS N"
-               " FROM (SELECT p.%2, CAST(round(p.Ciastka * 100) AS INTEGER) * p.Smer AS K FROM (%3) p)"
-               " WINDOW w AS (%4))"
-               " WINDOW w AS (%4)")
-        .arg(vsetky, nazvy.join(QStringLiteral(", p.")), platby, okno);
+               " AND 1 PRECEDING), 0)) AS Vratena FROM (%2) %3")
+        .arg(stlpceUhrad(stlpce, kniha, doklad).join(QStringLiteral(", ")), urovneUhrad(platby, stlpce, kniha, doklad),
+             oknoUhrad(kniha, doklad));
+}
+
+QString SQLUzavierkaCommands::krajneUhrady(const QString& zaznam, bool platobna)
+{
+    // Rounding keeps the order, and an amount below half a cent pays 0.00.
+    const QString suma = QStringLiteral("iif(abs(%1.Ciastka) < 0.005, NULL, %1.Ciastka)").arg(zaznam);
+    const QString znak = platobna ? QString() : QStringLiteral("-");
+    return QStringLiteral("%1RoundD(%2(%3), 2) AS Najmenej, %1RoundD(%4(%3), 2) AS Najviac,"
+                          " MAX(iif(abs(%5.Ciastka) < 0.005, NULL, %5.Datum)) AS Datum")
+        .arg(znak, platobna ? QStringLiteral("MIN") : QStringLiteral("MAX"), suma,
+             platobna ? QStringLiteral("MAX") : QStringLiteral("MIN"), zaznam);
 }
 
 QString SQLUzavierkaCommands::vsetkyStoja(const QString& najmensia, const QString& najvacsia, const QString& smer)
 {
     return QStringLiteral("iif(%3 < 0, %2 < -0.005, %1 > 0.005)").arg(najmensia, najvacsia, smer);
-}
-
-QString SQLUzavierkaCommands::poslednaStojaca(const QString& stlpec, const QString& najmensia, const QString& najvacsia,
-                                              const QString& smer, const QString& posledna, const QString& platby)
-{
-    return QStringLiteral("(CASE WHEN %1 THEN %2 ELSE (SELECT MAX(iif(Stoji, %3, NULL)) FROM (%4)) END)")
-        .arg(vsetkyStoja(najmensia, najvacsia, smer), posledna, stlpec, stojaceUhrady(platby));
-}
-
-QString SQLUzavierkaCommands::poslednaStojacaPlatba(const QString& platby)
-{
-    return QStringLiteral("(SELECT ID FROM (%1) WHERE Stoji ORDER BY Datum DESC, ID DESC LIMIT 1)")
-        .arg(stojaceUhrady(platby));
 }
 
 QString SQLUzavierkaCommands::zaplateneNaFakture(const QString& alias, const QString& schema)

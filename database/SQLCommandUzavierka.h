@@ -186,33 +186,59 @@ public:
     // shows it without a date, but it dates nothing. What stands and what is
     // taken back in part add up to what is paid. Only the rows of platby
     // count: a select of one period's entries is judged within the period.
-    // Each invoice's payments are judged in one pass (their cost grows with
-    // their number times its logarithm).
+    // All the invoices' payments are judged in one pass: the cost grows with
+    // their number (and its logarithm), whatever their invoices.
     static QString stojaceUhrady(const QString& platby, const QString& stlpce = QString(),
                                  const QString& kniha = QStringLiteral("Kniha"),
                                  const QString& doklad = QStringLiteral("Doklad"));
-    // The payments of the invoice of book kniha, ID doklad and direction
-    // smer (SQL expressions; smerUhrady of its total) as stojaceUhrady takes
-    // them: each entry (alias "x") and side that pays it, in the columns
-    // Kniha, Doklad, ID, Strana, Datum, Ciastka and Smer. podmienka, when
-    // given, is a further condition on x.
-    static QString platbyFaktury(const QString& kniha, const QString& doklad, const QString& smer,
-                                 const QString& podmienka = QString());
+    // The rows of platby (as stojaceUhrady takes them) with K, S and N, in
+    // one window pass: K what each pays in cents in its invoice's
+    // direction, S the payments less the reversals of the invoice's entries
+    // of the size of K up to it (by date, entry and side), N all of them.
+    // Where only the last payment that stands is wanted: see
+    // poslednaStojaca.
+    static QString urovneUhrad(const QString& platby, const QString& stlpce = QString(),
+                               const QString& kniha = QStringLiteral("Kniha"),
+                               const QString& doklad = QStringLiteral("Doklad"));
+    // The condition on a row of urovneUhrad that it is the last payment of
+    // its size that stands: the last to lift S to N, where N is above 0
+    // (each payment that stands lifts S to a level it never falls below
+    // again, the later the higher). An invoice's last payment that stands
+    // is the last of its rows that meet it.
+    static QString poslednaStojaca();
+    // The payments of the invoices a source gives, as stojaceUhrady takes
+    // them: zdroj is a FROM clause (tables and joins) whose rows name an
+    // invoice by its book kniha, its ID doklad and its direction smer (SQL
+    // expressions over them; smerUhrady of its total), podmienka a
+    // condition on its rows. Each entry (alias "x") that names such an
+    // invoice on a side gives a row of the columns Kniha, Doklad, ID,
+    // Strana, Datum, Ciastka and Smer, and the entry's columns named in
+    // stlpce (a comma-separated list). Ciastka is what it pays
+    // (uhradaZaznamu), 0.00 where it pays nothing or fails platnost, a
+    // condition on x (the entries of a period): the rule passes over such
+    // an entry. No condition on x narrows its rows, so that the entries are
+    // read through each invoice's index alone: for such a condition SQLite
+    // may build, where the file has statistics, a filter that reads every
+    // entry of the books.
+    static QString platbyFaktur(const QString& zdroj, const QString& kniha, const QString& doklad, const QString& smer,
+                                const QString& podmienka, const QString& stlpce = QString(),
+                                const QString& platnost = QString());
+    // For an aggregate over entries (alias zaznam) that all name their
+    // invoice on its paying side (platobna) or all on its posting side, each
+    // paying it (platiZaznam): the least (Najmenej) and the greatest
+    // (Najviac) of what they pay other than 0.00, each on the cent, and the
+    // date of the last of them (Datum); NULL where every one pays 0.00. An
+    // entry pays its own amount on the paying side and its amount negated
+    // on the posting side (uhradaZaznamu), so these follow from the entries'
+    // own amounts.
+    static QString krajneUhrady(const QString& zaznam, bool platobna);
     // Whether every payment of an invoice of direction smer stands, for a
     // query that has the least (najmensia) and the greatest (najvacsia) of
-    // what they pay at hand: while every one pays something in the
-    // invoice's direction, none is taken back.
+    // what they pay other than 0.00 at hand (an entry of 0.00 is no
+    // payment): while every one pays in the invoice's direction, none is
+    // taken back. While every one pays the other way, none stands. Only the
+    // invoices paid both ways need their payments judged (stojaceUhrady).
     static QString vsetkyStoja(const QString& najmensia, const QString& najvacsia, const QString& smer);
-    // The last value of a column (stlpec: its date) among one invoice's
-    // payments that stand: posledna, the column's MAX over all of them,
-    // while they all stand (vsetkyStoja), else read from platby, a select of
-    // its payments alone (as stojaceUhrady takes them).
-    static QString poslednaStojaca(const QString& stlpec, const QString& najmensia, const QString& najvacsia,
-                                   const QString& smer, const QString& posledna, const QString& platby);
-    // The entry (its ID) of the last payment that stands among those of
-    // platby, a select of one invoice's payments (as stojaceUhrady takes
-    // them), by date and entry; NULL when none stands.
-    static QString poslednaStojacaPlatba(const QString& platby);
 
     // The one rule of an open (not fully paid) invoice, for any query over
     // tbKnihFaktur under the alias given (its ID, DennikCislo and SumSDph are

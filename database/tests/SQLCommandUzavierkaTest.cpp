@@ -861,6 +861,8 @@ TEST_F(PaymentSignTest, OnlyAPaymentThatStandsGivesADateADocumentAndAStatementLi
          "a credit note refunded, the refund returned, refunded again"},
         {22, 53, {{-100, "2024-03-10"}, {30, "2024-04-01"}}, 0, 286, {0}, "a credit note, a part of its refund returned",
          {1}},
+        {23, 51, {{40, "2024-03-10"}, {60, "2024-03-10"}, {0, "2024-03-10"}}, 1, -10, {0, 1},
+         "paid twice on one day: the later entry is the last payment"},
     };
     year.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico) VALUES (1, 'Partner', '12345678')"));
     invoice({90, 53, -30});
