@@ -215,9 +215,12 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
     // group from the row that holds it. While all the payments pay in the
     // document's direction, all stand (vsetkyStoja) and the last is pay's;
     // while all pay the other way, none stands; else (payments of both
-    // signs: pomale) the payments of all such documents are judged in one
-    // pass (sp, SQLUzavierkaCommands::urovneUhrad), and sl holds the last
-    // that stands of each that has one.
+    // signs) the payments are judged (SQLUzavierkaCommands::urovneUhrad).
+    // The whole book judges those of all such documents in one pass (sp,
+    // of the documents pomale), and sl holds the last that stands of each
+    // that has one (pz). A few documents judge each such one on its own,
+    // its last payment that stands read by its ID (pz): nothing is built for
+    // the rule where no document needs it.
     const auto kluc = [](const QString& zaznam) {
         const QString z = zaznam.isEmpty() ? QString() : zaznam + QLatin1Char('.');
         return QStringLiteral("(unixepoch(%1Datum) << 30 | %1ID)").arg(z);
@@ -226,7 +229,7 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
         return QStringLiteral("iif(%1.SumSDph < 0, pay.Kladne = 0, pay.Zaporne = 0)").arg(dokument);
     };
     const QString judged =
-        QStringLiteral("pomale AS MATERIALIZED (SELECT pay.Kniha, pay.Doklad, %4 AS Smer FROM pay"
+        QStringLiteral(", pomale AS MATERIALIZED (SELECT pay.Kniha, pay.Doklad, %4 AS Smer FROM pay"
                        " JOIN tbKnihFaktur sk ON sk.ID = pay.Doklad AND sk.DennikCislo = pay.Kniha"
                        " WHERE pay.Kladne > 0 AND pay.Zaporne > 0), sp AS (%1),"
                        " sl AS (SELECT Kniha, Doklad, MAX(%2) AS Posledna, Cislo, Dennik_FK, Datum FROM sp WHERE %3"
@@ -238,11 +241,20 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
                      QStringLiteral("Cislo, Dennik_FK")),
                  kluc(QString()), SQLUzavierkaCommands::poslednaStojaca(),
                  SQLUzavierkaCommands::smerUhrady(QStringLiteral("sk.SumSDph")));
-    const QString lastJoin = QStringLiteral(" LEFT JOIN sl ON sl.Kniha = d.DennikCislo AND sl.Doklad = d.ID");
+    const QString lastJoin =
+        pocet > 0 || doklady
+            ? QStringLiteral(" LEFT JOIN tbUctovDennik pz ON pz.ID = iif(pay.Kladne > 0 AND pay.Zaporne > 0,"
+                             " (SELECT ID FROM (%1) WHERE %2 ORDER BY Datum DESC, ID DESC LIMIT 1), NULL)")
+                  .arg(SQLUzavierkaCommands::urovneUhrad(SQLUzavierkaCommands::platbyFaktur(
+                           QStringLiteral("(SELECT d.DennikCislo AS Kniha, d.ID AS Doklad, %1 AS Smer) jd")
+                               .arg(SQLUzavierkaCommands::smerUhrady(QStringLiteral("d.SumSDph"))),
+                           QStringLiteral("jd.Kniha"), QStringLiteral("jd.Doklad"), QStringLiteral("jd.Smer"), QString())),
+                       SQLUzavierkaCommands::poslednaStojaca())
+            : QStringLiteral(" LEFT JOIN sl pz ON pz.Kniha = d.DennikCislo AND pz.Doklad = d.ID");
     const auto lastColumns = [&](const QString& uhradene) {
         QStringList out;
         for (const auto& [column, as] : {std::pair{"Cislo", "UctCislo"}, {"Dennik_FK", "Dennik_FK"}, {"Datum", "Datum"}})
-            out << QStringLiteral("iif(abs(coalesce(%1, 0)) > 0.005, iif(%2, pay.%3, sl.%3), NULL) AS %4")
+            out << QStringLiteral("iif(abs(coalesce(%1, 0)) > 0.005, iif(%2, pay.%3, pz.%3), NULL) AS %4")
                        .arg(uhradene, vsetkyStoja(QStringLiteral("d")), QLatin1String(column), QLatin1String(as));
         return out.join(QStringLiteral(", "));
     };
@@ -289,13 +301,13 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
                               " MAX(iif(iif(%3, abs(%6) > 0.005, 0) OR iif(%4, abs(%7) > 0.005, 0), %10, NULL)) AS Posledna,"
                               " ud.Cislo, ud.Dennik_FK, ud.Datum"
                               " FROM tbKnihFaktur kf LEFT JOIN tbUctovDennik ud ON (%3) OR (%4)"
-                              " WHERE kf.ID IN (SELECT value FROM json_each(:doklady)) AND %5 GROUP BY kf.ID), %11"
+                              " WHERE kf.ID IN (SELECT value FROM json_each(:doklady)) AND %5 GROUP BY kf.ID)"
                               " SELECT d.%1, op.%2, pay.Uhrada, %9"
                               " FROM pay CROSS JOIN tbKnihFaktur d ON d.ID = pay.Doklad"
                               " LEFT JOIN tbObchPart op ON d.ObchPartn_FK = op.ID%8")
             .arg(docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")), ownPaid, otherPaid,
                  limited, uhrada(own), uhrada(other), lastJoin, lastColumns(QStringLiteral("pay.Uhrada")))
-            .arg(kluc(QStringLiteral("ud")), judged);
+            .arg(kluc(QStringLiteral("ud")));
     }
     const QString paidColumns = lastColumns(QStringLiteral("pay.Ciastka"));
     if (pocet > 0) {
@@ -307,19 +319,19 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
         limited.replace(QStringLiteral("kf.DennikCislo"), QStringLiteral("+kf.DennikCislo"));
         limited += QStringLiteral(" ORDER BY kf.Cislo DESC LIMIT :pocet");
         return QStringLiteral("WITH d AS (SELECT kf.%1 FROM tbKnihFaktur kf WHERE %2),"
-                                " pay AS (%3), %8"
+                                " pay AS (%3)"
                                 " SELECT d.%4, op.%5, pay.Ciastka AS Uhrada, %7"
                                 " FROM d LEFT JOIN tbObchPart op ON d.ObchPartn_FK = op.ID"
                                 " LEFT JOIN pay ON pay.Kniha = d.DennikCislo AND pay.Doklad = d.ID%6")
                      .arg(docCols.join(QStringLiteral(", kf.")), limited, paySums,
                           docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")), lastJoin,
-                          paidColumns, judged);
+                          paidColumns);
     }
 
     // NOT INDEXED keeps SQLite off the book's index (the ID stays a rowid
     // look-up): without statistics it would guess a handful of documents and
     // rescan the payments for each one instead of indexing them once.
-    return QStringLiteral("WITH pay AS (%1), %8"
+    return QStringLiteral("WITH pay AS (%1)%8"
                             " SELECT d.%2, op.%3, pay.Ciastka AS Uhrada, %7"
                             " FROM (SELECT DISTINCT kf.%4 FROM tbKnihFaktur kf NOT INDEXED WHERE %5) AS d"
                             " LEFT JOIN tbObchPart op ON d.ObchPartn_FK = op.ID"
