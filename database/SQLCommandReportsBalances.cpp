@@ -170,10 +170,9 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
         return side.postedOnDebit ? QStringLiteral("%1, %2").arg(zero, paid) : QStringLiteral("%1, %2").arg(paid, zero);
     };
     // A line of a payment of a document whose payments all stand: the entry
-    // u paying the document of v on the side given, with what it pays, not
-    // an entry of 0.00 (no payment). The unary plus keeps the planner from
-    // reading every entry of the books by the rule's book terms instead of
-    // each document's own.
+    // u paying the document of v on the side given, with what it pays. The
+    // unary plus keeps the planner from reading every entry of the books by
+    // the rule's book terms instead of each document's own.
     const auto paymentLine = [&](bool dal) {
         const QString paid =
             QStringLiteral("printf('%.2f', %1)").arg(SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("u"), dal));
@@ -181,13 +180,12 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
                               " CAST(julianday(u.Datum) - julianday(v.DatumSplat) AS INTEGER), u.Dennik_FK,"
                               " CAST(u.Cislo AS TEXT), u.Datum, %1, u.Popis, v.ICO, v.DatumZaknihovania, v.Nazov,"
                               " v.faktID, 1, u.ID FROM v JOIN tbUctovDennik u ON u.%2FaktKnih = v.CUD"
-                              " AND u.%2Fakt_FK = v.faktID WHERE v.VsetkyStoja AND +(%3) AND u.Dennik_FK IS NOT NULL"
-                              " AND abs(u.Ciastka) >= 0.005")
+                              " AND u.%2Fakt_FK = v.faktID WHERE v.VsetkyStoja AND +(%3) AND u.Dennik_FK IS NOT NULL")
             .arg(amounts(paid), dal ? QStringLiteral("Pr_") : QString(),
                  SQLUzavierkaCommands::platiZaznam(QStringLiteral("u"), dal));
     };
     // What the entries pay on one side, per document, the least and the
-    // greatest of it other than 0.00 and the date of the last such.
+    // greatest of it and the date of the last one.
     const auto paidOnSide = [&](bool dal, bool platobna) {
         const QString p = dal ? QStringLiteral("Pr_") : QString();
         return QStringLiteral("SELECT u.%1FaktKnih AS Kniha, u.%1Fakt_FK AS FaktID, total(%2) AS Suma, %5"

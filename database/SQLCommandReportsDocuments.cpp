@@ -93,14 +93,15 @@ db::Statement invoiceBook(const QString& obFrom, const QString& ObTo, bool recei
                                     // index, which is the list's order: the unary plus keeps
                                     // the planner from choosing the book's index and a sort.
                                     received ? QString() : QStringLiteral("+"));
-    // The date is that of the last payment of the period that stands (an
-    // entry of 0.00 is none): the last one while they all pay in the
-    // document's direction (SQLUzavierkaCommands::vsetkyStoja), none while
-    // all pay the other way (each a part taken back), else the last of
-    // those that the rule leaves standing (neither a payment taken back nor
-    // a part taken back). The documents paid both ways (pomale: by p1, or by
-    // p2 with p1) have the payments of the period judged, all in one pass
-    // (sp, SQLUzavierkaCommands::urovneUhrad), and sd holds their last that
+    // The date is that of the last payment of the period that stands: the
+    // last one while they all pay something in the document's direction
+    // (SQLUzavierkaCommands::vsetkyStoja), none while all pay something the
+    // other way (each a part taken back), else the last of those that the
+    // rule leaves standing (neither an entry of 0.00, nor a payment taken
+    // back, nor a part taken back). The documents paid both ways or with an
+    // entry of 0.00 (pomale: by p1, or by p2 with p1) have the payments of
+    // the period judged, all in one pass (sp,
+    // SQLUzavierkaCommands::urovneUhrad), and sd holds their last that
     // stands.
     const QString smer = SQLUzavierkaCommands::smerUhrady(QStringLiteral("kf.SumSDph"));
     const QString vsetkyStoja = SQLUzavierkaCommands::vsetkyStoja(

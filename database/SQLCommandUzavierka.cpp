@@ -734,13 +734,12 @@ QString SQLUzavierkaCommands::stojaceUhrady(const QString& platby, const QString
 
 QString SQLUzavierkaCommands::krajneUhrady(const QString& zaznam, bool platobna)
 {
-    // Rounding keeps the order, and an amount below half a cent pays 0.00.
-    const QString suma = QStringLiteral("iif(abs(%1.Ciastka) < 0.005, NULL, %1.Ciastka)").arg(zaznam);
+    // Rounding keeps the order.
     const QString znak = platobna ? QString() : QStringLiteral("-");
-    return QStringLiteral("%1RoundD(%2(%3), 2) AS Najmenej, %1RoundD(%4(%3), 2) AS Najviac,"
-                          " MAX(iif(abs(%5.Ciastka) < 0.005, NULL, %5.Datum)) AS Datum")
-        .arg(znak, platobna ? QStringLiteral("MIN") : QStringLiteral("MAX"), suma,
-             platobna ? QStringLiteral("MAX") : QStringLiteral("MIN"), zaznam);
+    return QStringLiteral("%1RoundD(%2(%3.Ciastka), 2) AS Najmenej, %1RoundD(%4(%3.Ciastka), 2) AS Najviac,"
+                          " MAX(%3.Datum) AS Datum")
+        .arg(znak, platobna ? QStringLiteral("MIN") : QStringLiteral("MAX"), zaznam,
+             platobna ? QStringLiteral("MAX") : QStringLiteral("MIN"));
 }
 
 QString SQLUzavierkaCommands::vsetkyStoja(const QString& najmensia, const QString& najvacsia, const QString& smer)

@@ -226,18 +226,18 @@ public:
     // For an aggregate over entries (alias zaznam) that all name their
     // invoice on its paying side (platobna) or all on its posting side, each
     // paying it (platiZaznam): the least (Najmenej) and the greatest
-    // (Najviac) of what they pay other than 0.00, each on the cent, and the
-    // date of the last of them (Datum); NULL where every one pays 0.00. An
-    // entry pays its own amount on the paying side and its amount negated
-    // on the posting side (uhradaZaznamu), so these follow from the entries'
-    // own amounts.
+    // (Najviac) of what they pay, each on the cent, and the date of the last
+    // of them (Datum). An entry pays its own amount on the paying side and
+    // its amount negated on the posting side (uhradaZaznamu), so these
+    // follow from the entries' own amounts, read once each.
     static QString krajneUhrady(const QString& zaznam, bool platobna);
     // Whether every payment of an invoice of direction smer stands, for a
     // query that has the least (najmensia) and the greatest (najvacsia) of
-    // what they pay other than 0.00 at hand (an entry of 0.00 is no
-    // payment): while every one pays in the invoice's direction, none is
-    // taken back. While every one pays the other way, none stands. Only the
-    // invoices paid both ways need their payments judged (stojaceUhrady).
+    // what they pay at hand: while every one pays something in the
+    // invoice's direction, none is taken back. While every one pays
+    // something the other way, none stands. Only the other invoices, paid
+    // both ways or with an entry of 0.00 (no payment), need their payments
+    // judged (stojaceUhrady).
     static QString vsetkyStoja(const QString& najmensia, const QString& najvacsia, const QString& smer);
 
     // The one rule of an open (not fully paid) invoice, for any query over
