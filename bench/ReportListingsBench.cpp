@@ -1,21 +1,29 @@
 // The listings of the print dialog over a year of 20,000 invoices (books 51
-// and 53 issued, 50 and 52 received, over 500 partners) and 60,000 journal
-// entries (each invoice's posting through its book, payments through the
-// bank journal, offsets of an issued against a received invoice):
+// and 53 issued, 50 and 52 received, over 500 partners) and about 61,600
+// journal entries (each invoice's posting through its book, payments through
+// the bank journal, offsets of an issued against a received invoice, and the
+// entries that take the rule of the payments that stand its slow way: a bank
+// entry of 0.00 on one invoice in 50, the first payment returned by the bank
+// and made again on one in 40, 5.00 of it taken back on one in 100):
 //  - the issued-invoice list of the whole year, stepped through against the
 //    list's own SQL without its formatting functions (its dates and amounts
 //    as stored), the same rows in the same order with what was paid on each
-//    in the period and the date of its last payment; the bare side thus
-//    reads the rows the least way the list's plan does, and what the list
-//    adds is its formatting; and, as a further figure, against the bare
-//    SELECT of its invoice rows alone, which reads none of the 33,000
-//    payment entries the list sums;
+//    in the period and the date of its last payment that stands: the last
+//    payment's date while every payment pays in the invoice's direction,
+//    else the last one that the invoice's payments of the period, judged
+//    once, leave standing; the bare side thus reads the rows the least way
+//    the list's plan does, and what the list adds is its formatting; and,
+//    as a further figure, against the bare SELECT of its invoice rows alone,
+//    which reads none of the 34,000 payment entries the list sums;
 //  - the customers' statement (every state, every partner, any days after
 //    due), stepped through against a bare SELECT of the same rows in the same
 //    order: each invoice followed by its payment entries, sorted as the
 //    statement sorts them, read as stored (no formatting functions, sums,
-//    days after due or state filter); and, as a further figure, against the
-//    bare SELECT of its invoice rows alone (a third of its rows);
+//    days after due or state filter), those of an invoice with an entry of
+//    0.00 or of the opposite sign judged in one pass by the same rule (the
+//    payments that stand, and the parts taken back without a date after
+//    them); and, as a further figure, against the bare SELECT of its
+//    invoice rows alone (a third of its rows);
 //  - the first preview page of the issued-invoice list with its template.
 //
 //   ratio     listing time / bare SELECT time (first page: page time / list
@@ -124,11 +132,28 @@ struct Fixture {
             " FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, CezKniha, OldYear, UctNaMesiac_FK)"
             " SELECT %2 + %3 + n.k, 3, n.k, '2024-12-20', 'Zápočet ' || n.k, 2, 1, 10.0,"
             " 50, 10 * ((n.k - 1) % 2000) + 8, 51, 10 * ((n.k - 1) % 2000) + 1 + (n.k % 5), NULL, 0, 12 FROM n;"
+            // The rule's slow way, each entry after the invoice's first
+            // payment p (entry %2 + the invoice's ID): a bank entry of 0.00
+            // on one invoice in 50; the payment returned by the bank three
+            // days later and made again five days after that on one in 40;
+            // 5.00 of it taken back on one in 100.
+            "INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Popis, Uct_UctOsn_FK, Pr_UctOsn_FK, Ciastka,"
+            " FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, VarSymb, CezKniha, OldYear, UctNaMesiac_FK)"
+            " SELECT 100000 + 4 * (p.ID - %2) + k.n, 2, 50000 + 4 * (p.ID - %2) + k.n, %5,"
+            " CASE k.n WHEN 0 THEN 'Nulový zápis' WHEN 1 THEN 'Vrátená úhrada' WHEN 2 THEN 'Úhrada znova'"
+            " ELSE 'Vrátená časť' END, p.Uct_UctOsn_FK, p.Pr_UctOsn_FK,"
+            " CASE k.n WHEN 0 THEN 0 WHEN 1 THEN -p.Ciastka WHEN 2 THEN p.Ciastka ELSE -5 * iif(p.Ciastka < 0, -1, 1) END,"
+            " p.FaktKnih, p.Fakt_FK, p.Pr_FaktKnih, p.Pr_Fakt_FK, p.VarSymb, 2, 0, CAST(strftime('%m', %5) AS INTEGER)"
+            " FROM tbUctovDennik p JOIN (SELECT 0 AS n UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3) k"
+            " WHERE p.ID BETWEEN %2 + 1 AND %2 + %2 AND CASE k.n WHEN 0 THEN (p.ID - %2) % 50 = 3"
+            " WHEN 3 THEN (p.ID - %2) % 100 = 11 ELSE (p.ID - %2) % 40 = 7 END;"
             "COMMIT;")
                       .arg(kPartners)
                       .arg(kInvoices)
                       .arg(kPayments)
-                      .arg(kOffsets));
+                      .arg(kOffsets)
+                      .arg(QStringLiteral("min(date(p.Datum, '+' || CASE k.n WHEN 0 THEN 2 WHEN 1 THEN 3"
+                                          " WHEN 2 THEN 8 ELSE 4 END || ' days'), '2024-12-31')")));
 
         const CSQLCommand& sql = CSQLCommand::instance();
         issuedList = sql.getTlacvystaveneFaktZaObdobie(QStringLiteral("01.01.2024"), QStringLiteral("31.12.2024"));
@@ -139,27 +164,57 @@ struct Fixture {
                       {QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")},
                       {}};
         // The list's own SQL without its formatting functions (dates and
-        // amounts as stored).
+        // amounts as stored). The last payment's date is read while every
+        // payment of the period pays in the invoice's direction; else the
+        // payments of the period of the invoices paid with both signs or
+        // 0.00 are judged in one pass: of those of one size in the order of
+        // date and entry, the last that stands is the last to lift S, the
+        // payments less the reversals so far, to N, all of them, above 0.
         const QString platby = QStringLiteral(
-            "(SELECT ud.%2 AS Kniha, ud.%3 AS FaktID, SUM(CAST(ud.Ciastka AS REAL)) AS Ciastka,"
-            " MAX(ud.Datum) AS Datum FROM tbUctovDennik ud WHERE ud.%2 IN (51, 53) AND ud.%4"
+            "SELECT ud.%1 AS Kniha, ud.%2 AS FaktID, %4SUM(CAST(ud.Ciastka AS REAL)) AS Ciastka,"
+            " %4%5(ud.Ciastka) AS Najmenej, %4%6(ud.Ciastka) AS Najviac,"
+            " MAX(ud.Datum) AS Datum FROM tbUctovDennik ud WHERE ud.%1 IN (51, 53) AND ud.%3"
             " AND NOT (ud.CezKniha BETWEEN 50 AND 53) AND ud.Datum >= ?1 AND ud.Datum <= ?2"
-            " GROUP BY ud.%2, ud.%3) AS %1");
+            " GROUP BY ud.%1, ud.%2");
+        const QString judged = QStringLiteral(
+            "SELECT x.%1 AS FaktID, x.Datum, x.ID, %3CAST(round(x.Ciastka * 100) AS INTEGER)"
+            " * iif(kf.SumSDph < 0, -1, 1) AS K FROM pomale JOIN tbKnihFaktur kf ON kf.ID = pomale.FaktID"
+            " CROSS JOIN tbUctovDennik x ON x.%2 = kf.DennikCislo AND x.%1 = kf.ID"
+            " WHERE x.%4 AND NOT (x.CezKniha BETWEEN 50 AND 53) AND x.Datum >= ?1 AND x.Datum <= ?2");
         issuedPaid = {
             QStringLiteral(
-                "SELECT kf.Cislo, kf.VarSymb, kf.DatumZaknihovania, kf.SumSDph, kf.DatumSplat, kf.DatumZauct,"
+                "WITH p1 AS (%1), p2 AS (%2),"
+                " pomale AS (SELECT FaktID FROM p1 WHERE NOT (Najmenej > 0.005 OR Najviac < -0.005)"
+                " UNION SELECT FaktID FROM p2),"
+                " j AS (%3 UNION ALL %4),"
+                " sd AS (SELECT FaktID, MAX(iif(K > 0 AND S = N AND N > 0, Datum, NULL)) AS Datum FROM ("
+                "SELECT FaktID, Datum, K, sum(sign(K)) OVER (w ROWS UNBOUNDED PRECEDING) AS S,"
+                " sum(sign(K)) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS N FROM j"
+                " WINDOW w AS (PARTITION BY FaktID, abs(K) ORDER BY Datum, ID)) GROUP BY FaktID)"
+                " SELECT kf.Cislo, kf.VarSymb, kf.DatumZaknihovania, kf.SumSDph, kf.DatumSplat, kf.DatumZauct,"
                 " iif(p1.Ciastka IS NULL, p2.Ciastka, p1.Ciastka + coalesce(p2.Ciastka, 0)) AS Uhradene,"
-                " iif(p1.Datum IS NULL OR p2.Datum > p1.Datum, p2.Datum, p1.Datum) AS Datum,"
+                " iif(abs(coalesce(p1.Ciastka, 0) + coalesce(p2.Ciastka, 0)) > 0.005,"
+                " iif(iif(kf.SumSDph < 0, max(coalesce(p1.Najviac, -1e300), coalesce(p2.Najviac, -1e300)) < -0.005,"
+                " min(coalesce(p1.Najmenej, 1e300), coalesce(p2.Najmenej, 1e300)) > 0.005),"
+                " iif(p1.Datum IS NULL OR p2.Datum > p1.Datum, p2.Datum, p1.Datum), sd.Datum), NULL) AS Datum,"
                 " op.Ico, op.Nazov, kf.Popis, '1' AS groupSpol"
                 " FROM tbKnihFaktur kf JOIN tbObchPart op ON kf.ObchPartn_FK = op.ID"
-                " LEFT JOIN %1 ON p1.Kniha = kf.DennikCislo AND p1.FaktID = kf.ID"
-                " LEFT JOIN %2 ON p2.Kniha = kf.DennikCislo AND p2.FaktID = kf.ID"
+                " LEFT JOIN p1 ON p1.Kniha = kf.DennikCislo AND p1.FaktID = kf.ID"
+                " LEFT JOIN p2 ON p2.Kniha = kf.DennikCislo AND p2.FaktID = kf.ID"
+                " LEFT JOIN sd ON sd.FaktID = kf.ID"
                 " WHERE coalesce(kf.Storno, 0) = 0 AND +kf.DennikCislo IN (51, 53)"
                 " AND +kf.DatumZaknihovania >= ?1 AND +kf.DatumZaknihovania <= ?2"
                 " ORDER BY kf.Cislo, kf.ID")
-                .arg(platby.arg(QStringLiteral("p1"), QStringLiteral("Pr_FaktKnih"), QStringLiteral("Pr_Fakt_FK"),
+                .arg(platby.arg(QStringLiteral("Pr_FaktKnih"), QStringLiteral("Pr_Fakt_FK"),
+                                QStringLiteral("FaktKnih IS NOT NULL"), QString(), QStringLiteral("MIN"),
+                                QStringLiteral("MAX")),
+                     // On the posting side the amount is taken negated.
+                     platby.arg(QStringLiteral("FaktKnih"), QStringLiteral("Fakt_FK"),
+                                QStringLiteral("Pr_FaktKnih IN (51, 53)"), QStringLiteral("-"), QStringLiteral("MAX"),
+                                QStringLiteral("MIN")),
+                     judged.arg(QStringLiteral("Pr_Fakt_FK"), QStringLiteral("Pr_FaktKnih"), QString(),
                                 QStringLiteral("FaktKnih IS NOT NULL")),
-                     platby.arg(QStringLiteral("p2"), QStringLiteral("FaktKnih"), QStringLiteral("Fakt_FK"),
+                     judged.arg(QStringLiteral("Fakt_FK"), QStringLiteral("FaktKnih"), QStringLiteral("-"),
                                 QStringLiteral("Pr_FaktKnih IN (51, 53)"))),
             {QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")},
             {}};
@@ -169,32 +224,62 @@ struct Fixture {
                                                      QStringLiteral("00000000"), QDate(2025, 1, 15));
         // The statement's rows plainly: the invoices posted through their
         // book, then the entries paying each on its paying side or
-        // offsetting it on its posted side.
+        // offsetting it on its posted side (the amount negated where the
+        // rule counts it: K, in cents, in the invoice's direction). An
+        // invoice with an entry that pays 0.00 or the opposite way has its
+        // entries judged, all such in one pass: of those of one size in the
+        // order of date and entry, a payment stands while S, the payments
+        // less the reversals so far, never falls below its own, and a
+        // reversal is a part taken back when it sets a new low of S below 0
+        // that S ends at or under (N); a part taken back comes without a
+        // date, after the others.
         const QString invoices = QStringLiteral(
             " FROM tbKnihFaktur kf LEFT JOIN tbObchPart op ON op.ID = kf.ObchPartn_FK"
             " WHERE kf.DennikCislo IN (51, 53) AND kf.Storno = 0 AND kf.DatumZaknihovania >= ?1"
             " AND kf.DatumZaknihovania < ?2 AND EXISTS (SELECT 1 FROM tbUctovDennik z"
             " WHERE z.FaktKnih = kf.DennikCislo AND z.Fakt_FK = kf.ID AND z.CezKniha = z.FaktKnih)");
         const QString payments = QStringLiteral(
-            " UNION ALL SELECT kf.Cislo, kf.VarSymb, kf.DatumSplat, u.Dennik_FK, u.Cislo, u.Datum, u.Ciastka,"
-            " u.Popis, op.Ico, kf.DatumZaknihovania, op.Nazov, kf.ID, 1, u.ID"
-            " FROM tbUctovDennik u JOIN tbKnihFaktur kf ON %1"
-            " LEFT JOIN tbObchPart op ON op.ID = kf.ObchPartn_FK"
-            " WHERE kf.DennikCislo IN (51, 53) AND kf.Storno = 0 AND kf.DatumZaknihovania >= ?1"
-            " AND kf.DatumZaknihovania < ?2 AND %2 AND NOT (u.CezKniha BETWEEN 50 AND 53)"
-            " AND u.Dennik_FK IS NOT NULL AND EXISTS (SELECT 1 FROM tbUctovDennik z"
-            " WHERE z.FaktKnih = kf.DennikCislo AND z.Fakt_FK = kf.ID AND z.CezKniha = z.FaktKnih)");
+            "SELECT f.ID AS faktID, f.Cislo AS FaktCislo, f.VarSymb, f.DatumSplat, f.Ico, f.DatumZaknihovania,"
+            " f.Nazov, u.ID, u.Dennik_FK, u.Cislo, u.Datum, u.Ciastka, u.Popis,"
+            " %3CAST(round(u.Ciastka * 100) AS INTEGER) * f.Smer AS K"
+            " FROM f JOIN tbUctovDennik u ON %1 WHERE %2 AND NOT (u.CezKniha BETWEEN 50 AND 53)"
+            " AND u.Dennik_FK IS NOT NULL");
+        const QString lines = QStringLiteral(
+            " UNION ALL SELECT p.FaktCislo, p.VarSymb, p.DatumSplat, p.Dennik_FK, p.Cislo, %1, p.Ciastka, p.Popis,"
+            " p.Ico, p.DatumZaknihovania, p.Nazov, p.faktID, %2, p.ID FROM %3 p%4");
         customersBare = {
-            QStringLiteral("SELECT Cislo, VarSymb, DatumSplat, CUD, DokladCislo, Datum, Ciastka, Popis, Ico,"
-                           " DatumZaknihovania, Nazov FROM ("
-                           "SELECT kf.Cislo, kf.VarSymb, kf.DatumSplat, kf.DennikCislo AS CUD, NULL AS DokladCislo,"
-                           " NULL AS Datum, kf.SumSDph AS Ciastka, kf.Popis, op.Ico, kf.DatumZaknihovania, op.Nazov,"
-                           " kf.ID AS faktID, 0 AS Riadok, NULL AS Zapis")
+            QStringLiteral("WITH f AS MATERIALIZED (SELECT kf.ID, kf.Cislo, kf.VarSymb, kf.DatumSplat, kf.DennikCislo,"
+                           " kf.SumSDph, kf.Popis, op.Ico, kf.DatumZaknihovania, op.Nazov,"
+                           " iif(kf.SumSDph < 0, -1, 1) AS Smer")
                 + invoices
-                + payments.arg(QStringLiteral("kf.ID = u.Pr_Fakt_FK AND kf.DennikCislo = u.Pr_FaktKnih"),
-                               QStringLiteral("u.FaktKnih IS NOT NULL"))
-                + payments.arg(QStringLiteral("kf.ID = u.Fakt_FK AND kf.DennikCislo = u.FaktKnih"),
-                               QStringLiteral("u.Pr_FaktKnih IN (51, 53)"))
+                + QStringLiteral("), p AS MATERIALIZED (")
+                + payments.arg(QStringLiteral("u.Pr_Fakt_FK = f.ID AND u.Pr_FaktKnih = f.DennikCislo"),
+                               QStringLiteral("u.FaktKnih IS NOT NULL"), QString())
+                + QStringLiteral(" UNION ALL ")
+                + payments.arg(QStringLiteral("u.Fakt_FK = f.ID AND u.FaktKnih = f.DennikCislo"),
+                               QStringLiteral("u.Pr_FaktKnih IN (51, 53)"), QStringLiteral("-"))
+                + QStringLiteral("), pomale AS (SELECT DISTINCT faktID FROM p WHERE K <= 0),"
+                                 " j AS (SELECT faktID, FaktCislo, VarSymb, DatumSplat, Ico, DatumZaknihovania, Nazov,"
+                                 " ID, Dennik_FK, Cislo, Datum, Ciastka, Popis,"
+                                 " K > 0 AND S > 0 AND S <= min(S) OVER (w ROWS BETWEEN CURRENT ROW AND UNBOUNDED"
+                                 " FOLLOWING) AS Stoji, K < 0 AND S >= N AND S < min(0, coalesce(min(S) OVER (w ROWS"
+                                 " BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)) AS Vratena"
+                                 " FROM (SELECT faktID, FaktCislo, VarSymb, DatumSplat, Ico, DatumZaknihovania, Nazov,"
+                                 " ID, Dennik_FK, Cislo, Datum, Ciastka, Popis, K,"
+                                 " sum(sign(K)) OVER (w ROWS UNBOUNDED PRECEDING) AS S,"
+                                 " sum(sign(K)) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS N"
+                                 " FROM p WHERE faktID IN pomale WINDOW w AS (PARTITION BY faktID, abs(K)"
+                                 " ORDER BY Datum, ID))"
+                                 " WINDOW w AS (PARTITION BY faktID, abs(K) ORDER BY Datum, ID))"
+                                 " SELECT Cislo, VarSymb, DatumSplat, CUD, DokladCislo, Datum, Ciastka, Popis, Ico,"
+                                 " DatumZaknihovania, Nazov FROM ("
+                                 "SELECT f.Cislo, f.VarSymb, f.DatumSplat, f.DennikCislo AS CUD, NULL AS DokladCislo,"
+                                 " NULL AS Datum, f.SumSDph AS Ciastka, f.Popis, f.Ico, f.DatumZaknihovania, f.Nazov,"
+                                 " f.ID AS faktID, 0 AS Riadok, NULL AS Zapis FROM f")
+                + lines.arg(QStringLiteral("p.Datum"), QStringLiteral("1"), QStringLiteral("p"),
+                            QStringLiteral(" WHERE p.faktID NOT IN pomale"))
+                + lines.arg(QStringLiteral("iif(p.Stoji, p.Datum, NULL)"), QStringLiteral("iif(p.Stoji, 1, 2)"),
+                            QStringLiteral("j"), QStringLiteral(" WHERE p.Stoji OR p.Vratena"))
                 + QStringLiteral(") ORDER BY Nazov, Cislo, VarSymb, faktID, Riadok, Datum, CUD,"
                                  " CAST(DokladCislo AS INTEGER), Zapis"),
             {QStringLiteral("2024-01-01"), QStringLiteral("2025-01-01")},
@@ -288,9 +373,25 @@ void compare(benchmark::State& state, const db::Statement& list, const db::State
     }
 }
 
+// The dates of the last payments, row by row, as a statement gives them.
+QStringList paymentDates(db::Connection& conn, const db::Statement& st)
+{
+    QStringList out;
+    db::Query q = sqlcmd::openQuery(conn, st);
+    while (q.next())
+        out << q.value(QStringLiteral("Datum")).toString();
+    return out;
+}
+
 void BM_IssuedInvoiceListToBareRatio(benchmark::State& state)
 {
-    compare(state, fixture().issuedList, fixture().issuedPaid, {&fixture().issuedBare, "invoices"});
+    Fixture& f = fixture();
+    // Untimed: the bare side judges the payments as the list does.
+    if (paymentDates(f.conn, f.issuedList) != paymentDates(f.conn, f.issuedPaid)) {
+        state.SkipWithError("the bare SELECT dates the last payments otherwise");
+        return;
+    }
+    compare(state, f.issuedList, f.issuedPaid, {&f.issuedBare, "invoices"});
 }
 BENCHMARK(BM_IssuedInvoiceListToBareRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <mutex>
+#include <utility>
 
 using sqlcmd::Col;
 using sqlcmd::Kind;
@@ -177,14 +178,6 @@ db::Statement invoiceGrid(const QString& own, const QString& other,
     return st;
 }
 
-// The date of a document's last payment, of what it is paid (rounded to the
-// cent entry by entry): none while that comes to 0.00, its payments
-// reversed.
-QString datumUhrady(const QString& uhrada, const QString& datum)
-{
-    return QStringLiteral("iif(abs(coalesce(%1, 0)) > 0.005, %2, NULL)").arg(uhrada, datum);
-}
-
 // The grid's text for the conditions `where` on the documents (kf).
 QString invoiceGridText(const QString& own, const QString& other, const QString& where, int pocet,
                         const QString* doklady)
@@ -200,11 +193,9 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
         return SQLUzavierkaCommands::platiZaznam(QStringLiteral("ud"), keySide == QLatin1String("Pr_"));
     };
     const auto part = [&](const QString& keySide, const QString& cond) {
-        return QStringLiteral("SELECT ud.%1FaktKnih AS Kniha, ud.%1Fakt_FK AS Doklad, %4 AS Ciastka,"
-                              " ud.Cislo AS Cislo, ud.Dennik_FK AS Dennik_FK, ud.Datum AS Datum, ud.ID AS ID,"
-                              " %5 AS Strana FROM tbUctovDennik ud WHERE %2 AND %3")
-            .arg(keySide, cond, plati(keySide), uhrada(keySide),
-                 keySide.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+        return QStringLiteral("SELECT ud.%1FaktKnih AS Kniha, ud.%1Fakt_FK AS Doklad, %4 AS Ciastka, ud.ID, ud.Datum,"
+                              " ud.Cislo, ud.Dennik_FK FROM tbUctovDennik ud WHERE %2 AND %3")
+            .arg(keySide, cond, plati(keySide), uhrada(keySide));
     };
     // The documents' own keys, for the payments of a few documents only.
     const auto ofDocs = [&](const QString& keySide) {
@@ -213,30 +204,65 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
     const QString payments = part(own, QStringLiteral("ud.%1FaktKnih = :book").arg(own) + ofDocs(own))
                              + QStringLiteral(" UNION ALL ")
                              + part(other, QStringLiteral("ud.%1FaktKnih = :book").arg(other) + ofDocs(other));
-    // The entry number, journal and date of the document's last payment
-    // that stands (SQLUzavierkaCommands::poslednaStojaca: not an entry of
-    // 0.00, nor a payment and its reversal), from pay: the document's
-    // (Kniha, Doklad), the least and the greatest amount paid (Najmenej,
-    // Najviac) and the MAX of each column over its payments; none while
-    // what it is paid (uhradene) comes to 0.00.
-    const auto lastPayment = [&](const QString& uhradene) {
-        const auto ofOne = [&](const QString& keySide) {
-            return part(keySide, QStringLiteral("ud.%1FaktKnih = pay.Kniha AND ud.%1Fakt_FK = pay.Doklad").arg(keySide));
-        };
-        const QString platby = ofOne(own) + QStringLiteral(" UNION ALL ") + ofOne(other);
+    // The number, journal and date of the document d's last payment that
+    // stands (SQLUzavierkaCommands::stojaceUhrady: not an entry of 0.00, a
+    // payment taken back or a part taken back), all three of that one
+    // entry; none while what it is paid (uhradene) comes to 0.00. An entry
+    // of 0.00 is no payment. pay counts the payments below 0 (Zaporne) and
+    // above 0 (Kladne) and keeps the one last by date and entry (the
+    // greatest of the date's seconds shifted above the entry's ID, which
+    // lies far below 2^30): SQLite gives the columns beside the one MAX of a
+    // group from the row that holds it. While all the payments pay in the
+    // document's direction, all stand (vsetkyStoja) and the last is pay's;
+    // while all pay the other way, none stands; else (payments of both
+    // signs) the payments are judged (SQLUzavierkaCommands::urovneUhrad).
+    // The whole book judges those of all such documents in one pass (sp,
+    // of the documents pomale), and sl holds the last that stands of each
+    // that has one (pz). A few documents judge each such one on its own,
+    // its last payment that stands read by its ID (pz): nothing is built for
+    // the rule where no document needs it.
+    const auto kluc = [](const QString& zaznam) {
+        const QString z = zaznam.isEmpty() ? QString() : zaznam + QLatin1Char('.');
+        return QStringLiteral("(unixepoch(%1Datum) << 30 | %1ID)").arg(z);
+    };
+    const auto vsetkyStoja = [](const QString& dokument) {
+        return QStringLiteral("iif(%1.SumSDph < 0, pay.Kladne = 0, pay.Zaporne = 0)").arg(dokument);
+    };
+    const QString judged =
+        QStringLiteral(", pomale AS MATERIALIZED (SELECT pay.Kniha, pay.Doklad, %4 AS Smer FROM pay"
+                       " JOIN tbKnihFaktur sk ON sk.ID = pay.Doklad AND sk.DennikCislo = pay.Kniha"
+                       " WHERE pay.Kladne > 0 AND pay.Zaporne > 0), sp AS (%1),"
+                       " sl AS (SELECT Kniha, Doklad, MAX(%2) AS Posledna, Cislo, Dennik_FK, Datum FROM sp WHERE %3"
+                       " GROUP BY Kniha, Doklad)")
+            .arg(SQLUzavierkaCommands::urovneUhrad(
+                     SQLUzavierkaCommands::platbyFaktur(QStringLiteral("pomale"), QStringLiteral("pomale.Kniha"),
+                                                        QStringLiteral("pomale.Doklad"), QStringLiteral("pomale.Smer"),
+                                                        QString(), QStringLiteral("Cislo, Dennik_FK")),
+                     QStringLiteral("Cislo, Dennik_FK")),
+                 kluc(QString()), SQLUzavierkaCommands::poslednaStojaca(),
+                 SQLUzavierkaCommands::smerUhrady(QStringLiteral("sk.SumSDph")));
+    const QString lastJoin =
+        pocet > 0 || doklady
+            ? QStringLiteral(" LEFT JOIN tbUctovDennik pz ON pz.ID = iif(pay.Kladne > 0 AND pay.Zaporne > 0,"
+                             " (SELECT ID FROM (%1) WHERE %2 ORDER BY Datum DESC, ID DESC LIMIT 1), NULL)")
+                  .arg(SQLUzavierkaCommands::urovneUhrad(SQLUzavierkaCommands::platbyFaktur(
+                           QStringLiteral("(SELECT d.DennikCislo AS Kniha, d.ID AS Doklad, %1 AS Smer) jd")
+                               .arg(SQLUzavierkaCommands::smerUhrady(QStringLiteral("d.SumSDph"))),
+                           QStringLiteral("jd.Kniha"), QStringLiteral("jd.Doklad"), QStringLiteral("jd.Smer"), QString())),
+                       SQLUzavierkaCommands::poslednaStojaca())
+            : QStringLiteral(" LEFT JOIN sl pz ON pz.Kniha = d.DennikCislo AND pz.Doklad = d.ID");
+    const auto lastColumns = [&](const QString& uhradene) {
         QStringList out;
-        for (const char* c : {"Cislo", "Dennik_FK", "Datum"}) {
-            const QString column = QLatin1String(c);
-            out << datumUhrady(uhradene, SQLUzavierkaCommands::poslednaStojaca(
-                                             column, QStringLiteral("pay.Najmenej"), QStringLiteral("pay.Najviac"),
-                                             QStringLiteral("pay.") + column, platby))
-                       + QStringLiteral(" AS ") + (column == QLatin1String("Cislo") ? QStringLiteral("UctCislo") : column);
-        }
+        for (const auto& [column, as] : {std::pair{"Cislo", "UctCislo"}, {"Dennik_FK", "Dennik_FK"}, {"Datum", "Datum"}})
+            out << QStringLiteral("iif(abs(coalesce(%1, 0)) > 0.005, iif(%2, pay.%3, pz.%3), NULL) AS %4")
+                       .arg(uhradene, vsetkyStoja(QStringLiteral("d")), QLatin1String(column), QLatin1String(as));
         return out.join(QStringLiteral(", "));
     };
-    const QString paySums = QStringLiteral("SELECT Kniha, Doklad, SUM(Ciastka) AS Ciastka, MIN(Ciastka) AS Najmenej,"
-                                           " MAX(Ciastka) AS Najviac, MAX(Cislo) AS Cislo, MAX(Dennik_FK) AS Dennik_FK, MAX(Datum) AS Datum"
-                                           " FROM (%1) GROUP BY Kniha, Doklad");
+    const QString paySums = QStringLiteral("SELECT Kniha, Doklad, SUM(Ciastka) AS Ciastka,"
+                                           " total(Ciastka > 0.005) AS Kladne, total(Ciastka < -0.005) AS Zaporne,"
+                                           " MAX(iif(abs(Ciastka) > 0.005, %1, NULL)) AS Posledna, Cislo, Dennik_FK, Datum"
+                                           " FROM (%2) GROUP BY Kniha, Doklad")
+                                .arg(kluc(QString()), payments);
 
     static const QStringList docCols = {
         QStringLiteral("ID"), QStringLiteral("DennikCislo"), QStringLiteral("Cislo"),
@@ -262,27 +288,28 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
         // of documents or payments is built for a few rows. An entry naming
         // the document on both sides counts twice, once on each, as the
         // book's payments count it. The sums go by ID alone; the document
-        // and its partner are read whole after them. A document without a
-        // payment has Najmenej far above and Najviac far below any amount.
+        // and its partner are read whole after them.
         QString limited = where;
         limited.replace(QStringLiteral("kf.DennikCislo"), QStringLiteral("+kf.DennikCislo"));
         const QString ownPaid = QStringLiteral("ud.%1FaktKnih = :book AND ud.%1Fakt_FK = kf.ID AND %2").arg(own, plati(own));
         const QString otherPaid =
             QStringLiteral("ud.%1FaktKnih = :book AND ud.%1Fakt_FK = kf.ID AND %2").arg(other, plati(other));
-        return QStringLiteral("SELECT d.%1, op.%2, pay.Uhrada, %8"
-                              " FROM (SELECT kf.ID AS Doklad, kf.DennikCislo AS Kniha,"
+        return QStringLiteral("WITH pay AS (SELECT kf.ID AS Doklad, kf.DennikCislo AS Kniha,"
                               " SUM(iif(ud.ID IS NULL, NULL, iif(%3, %6, 0) + iif(%4, %7, 0))) AS Uhrada,"
-                              " MIN(min(iif(%3, %6, 1e300), iif(%4, %7, 1e300))) AS Najmenej,"
-                              " MAX(max(iif(%3, %6, -1e300), iif(%4, %7, -1e300))) AS Najviac,"
-                              " MAX(ud.Cislo) AS Cislo, MAX(ud.Dennik_FK) AS Dennik_FK, MAX(ud.Datum) AS Datum"
+                              " total(iif(%3, %6 > 0.005, 0) + iif(%4, %7 > 0.005, 0)) AS Kladne,"
+                              " total(iif(%3, %6 < -0.005, 0) + iif(%4, %7 < -0.005, 0)) AS Zaporne,"
+                              " MAX(iif(iif(%3, abs(%6) > 0.005, 0) OR iif(%4, abs(%7) > 0.005, 0), %10, NULL)) AS Posledna,"
+                              " ud.Cislo, ud.Dennik_FK, ud.Datum"
                               " FROM tbKnihFaktur kf LEFT JOIN tbUctovDennik ud ON (%3) OR (%4)"
-                              " WHERE kf.ID IN (SELECT value FROM json_each(:doklady)) AND %5 GROUP BY kf.ID) pay"
-                              " CROSS JOIN tbKnihFaktur d ON d.ID = pay.Doklad"
-                              " LEFT JOIN tbObchPart op ON d.ObchPartn_FK = op.ID")
+                              " WHERE kf.ID IN (SELECT value FROM json_each(:doklady)) AND %5 GROUP BY kf.ID)"
+                              " SELECT d.%1, op.%2, pay.Uhrada, %9"
+                              " FROM pay CROSS JOIN tbKnihFaktur d ON d.ID = pay.Doklad"
+                              " LEFT JOIN tbObchPart op ON d.ObchPartn_FK = op.ID%8")
             .arg(docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")), ownPaid, otherPaid,
-                 limited, uhrada(own), uhrada(other), lastPayment(QStringLiteral("pay.Uhrada")));
+                 limited, uhrada(own), uhrada(other), lastJoin, lastColumns(QStringLiteral("pay.Uhrada")))
+            .arg(kluc(QStringLiteral("ud")));
     }
-    const QString paidDate = lastPayment(QStringLiteral("pay.Ciastka"));
+    const QString paidColumns = lastColumns(QStringLiteral("pay.Ciastka"));
     if (pocet > 0) {
         // The number's index walked from the end: the book and the flags are
         // tested on the rows it gives (the unary + keeps the book's index
@@ -293,23 +320,24 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
         limited += QStringLiteral(" ORDER BY kf.Cislo DESC LIMIT :pocet");
         return QStringLiteral("WITH d AS (SELECT kf.%1 FROM tbKnihFaktur kf WHERE %2),"
                                 " pay AS (%3)"
-                                " SELECT d.%4, op.%5, pay.Ciastka AS Uhrada, %6"
+                                " SELECT d.%4, op.%5, pay.Ciastka AS Uhrada, %7"
                                 " FROM d LEFT JOIN tbObchPart op ON d.ObchPartn_FK = op.ID"
-                                " LEFT JOIN pay ON pay.Kniha = d.DennikCislo AND pay.Doklad = d.ID")
-                     .arg(docCols.join(QStringLiteral(", kf.")), limited, paySums.arg(payments),
-                          docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")), paidDate);
+                                " LEFT JOIN pay ON pay.Kniha = d.DennikCislo AND pay.Doklad = d.ID%6")
+                     .arg(docCols.join(QStringLiteral(", kf.")), limited, paySums,
+                          docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")), lastJoin,
+                          paidColumns);
     }
 
     // NOT INDEXED keeps SQLite off the book's index (the ID stays a rowid
     // look-up): without statistics it would guess a handful of documents and
     // rescan the payments for each one instead of indexing them once.
-    return QStringLiteral("WITH pay AS (%1)"
-                            " SELECT d.%2, op.%3, pay.Ciastka AS Uhrada, %6"
+    return QStringLiteral("WITH pay AS (%1)%8"
+                            " SELECT d.%2, op.%3, pay.Ciastka AS Uhrada, %7"
                             " FROM (SELECT DISTINCT kf.%4 FROM tbKnihFaktur kf NOT INDEXED WHERE %5) AS d"
                             " LEFT JOIN tbObchPart op ON d.ObchPartn_FK = op.ID"
-                            " LEFT JOIN pay ON pay.Kniha = d.DennikCislo AND pay.Doklad = d.ID")
-                 .arg(paySums.arg(payments), docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")),
-                      docCols.join(QStringLiteral(", kf.")), where, paidDate);
+                            " LEFT JOIN pay ON pay.Kniha = d.DennikCislo AND pay.Doklad = d.ID%6")
+                 .arg(paySums, docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")),
+                      docCols.join(QStringLiteral(", kf.")), where, lastJoin, paidColumns, judged);
 }
 
 // The columns of a document in the order of the save.

@@ -136,16 +136,22 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
     // Uhrada (SQLUzavierkaCommands::uhradaZaznamu): named on its paying side
     // (p1) or, as an offset or a refund, on its posted side (p2), there with
     // the amount negated; p1 and p2 give the sum of each entry's cents, the
-    // least of them and the date of the last one, each read in the order of
-    // its document index. The invoice's last payment is the last that
-    // stands (SQLUzavierkaCommands::poslednaStojaca: an entry of 0.00 or a
-    // payment and its reversal is none).
+    // least and the greatest of them and the date of the last one, each read
+    // in the order of its document index.
     // zauct holds the posted amount of each document: its postings
     // (SQLUzavierkaCommands::zauctujeDoklad), whatever the journal. The
     // document's line shows its book with the number of its posting in the
     // book's own journal, else the document's own number: an entry of
     // another journal (a bank's re-posting) is no number of the book.
-    // DniPoSpl, printed and
+    // f holds the documents of the statement. While all of a document's
+    // payments stand (VsetkyStoja: SQLUzavierkaCommands::vsetkyStoja), its
+    // last payment is the last of them and each has its line; the payments
+    // of the other documents are judged once, all in one pass (sp,
+    // SQLUzavierkaCommands::stojaceUhrady): their last payment is the last
+    // that stands, and their lines are those that stand, dated, and the
+    // parts taken back, without a date or days and after the others (what
+    // is left out, a payment with what took it back, or 0.00, adds up to
+    // nothing). DniPoSpl, printed and
     // filtered alike, counts from the due date: for an invoice paid in full
     // (or beyond, or of nothing) to its last payment, for one with an open
     // rest to the statement's day (dnes). The filter reads the days overdue:
@@ -154,56 +160,51 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
     // of the period and add up to what the books hold. The invoice's payment
     // lines, each with its own days, are read through the same indexes and
     // go with it, in the order of their entries where nothing else tells
-    // them apart: a line for each payment that stands (those left out add
-    // up to nothing).
+    // them apart.
     const QString books = QLatin1String(side.books);
     const bool platobnaDal = side.postedOnDebit; // the side the documents are paid on
     const QString postedAmount = QStringLiteral("z.Suma");
     const QString zero = QStringLiteral("'0.00'");
-    // The date of the last payment that stands (not an entry of 0.00, nor
-    // a payment and its reversal); none while what is paid comes to 0.00
-    // (its payments reversed).
-    const QString lastPayment =
-        QStringLiteral("iif(abs(coalesce(p1.Suma, 0) + coalesce(p2.Suma, 0)) > 0.005, %1, NULL)")
-            .arg(SQLUzavierkaCommands::poslednaStojaca(
-                QStringLiteral("Datum"),
-                QStringLiteral("min(coalesce(p1.Najmenej, 1e300), coalesce(p2.Najmenej, 1e300))"),
-                QStringLiteral("max(coalesce(p1.Najviac, -1e300), coalesce(p2.Najviac, -1e300))"),
-                QStringLiteral("iif(p1.Datum IS NULL OR p2.Datum > p1.Datum, p2.Datum, p1.Datum)"),
-                SQLUzavierkaCommands::platbyFaktury(QStringLiteral("kf.DennikCislo"), QStringLiteral("kf.ID"))));
-    // A payment line: the entry u paying the document of v on the side
-    // given, with what it pays, when the payment stands (every one does
-    // while all are something of one sign). The unary plus keeps the planner
-    // from reading every entry of the books by the rule's book terms instead
-    // of each document's own.
+    const QString smer = SQLUzavierkaCommands::smerUhrady(QStringLiteral("kf.SumSDph"));
+    const auto amounts = [&](const QString& paid) {
+        return side.postedOnDebit ? QStringLiteral("%1, %2").arg(zero, paid) : QStringLiteral("%1, %2").arg(paid, zero);
+    };
+    // A line of a payment of a document whose payments all stand: the entry
+    // u paying the document of v on the side given, with what it pays. The
+    // unary plus keeps the planner from reading every entry of the books by
+    // the rule's book terms instead of each document's own.
     const auto paymentLine = [&](bool dal) {
         const QString paid =
             QStringLiteral("printf('%.2f', %1)").arg(SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("u"), dal));
-        const QString stoji =
-            QStringLiteral("(%1 OR u.ID IN (SELECT ID FROM (%2) WHERE Stoji AND Strana = %3))")
-                .arg(SQLUzavierkaCommands::vsetkyStoja(QStringLiteral("v.Najmenej"), QStringLiteral("v.Najviac")),
-                     SQLUzavierkaCommands::stojaceUhrady(
-                         SQLUzavierkaCommands::platbyFaktury(QStringLiteral("v.CUD"), QStringLiteral("v.faktID"))),
-                     dal ? QStringLiteral("1") : QStringLiteral("0"));
         return QStringLiteral("SELECT v.CUK, v.Cislo, v.VarSymb, v.DatumSplat,"
                               " CAST(julianday(u.Datum) - julianday(v.DatumSplat) AS INTEGER), u.Dennik_FK,"
-                              " CAST(u.Cislo AS TEXT), u.Datum, %1, %2, u.Popis, v.ICO, v.DatumZaknihovania, v.Nazov,"
-                              " v.faktID, 1, u.ID FROM v JOIN tbUctovDennik u ON u.%3FaktKnih = v.CUD"
-                              " AND u.%3Fakt_FK = v.faktID WHERE +(%4) AND u.Dennik_FK IS NOT NULL AND %5")
-            .arg(side.postedOnDebit ? zero : paid, side.postedOnDebit ? paid : zero,
-                 dal ? QStringLiteral("Pr_") : QString(), SQLUzavierkaCommands::platiZaznam(QStringLiteral("u"), dal),
-                 stoji);
-    };
-    // What the entries pay on one side, per document, and the least of it.
-    const auto paidOnSide = [&](bool dal) {
-        const QString p = dal ? QStringLiteral("Pr_") : QString();
-        return QStringLiteral("SELECT u.%1FaktKnih AS Kniha, u.%1Fakt_FK AS FaktID, MAX(u.Datum) AS Datum,"
-                              " total(%2) AS Suma, MIN(%2) AS Najmenej, MAX(%2) AS Najviac FROM tbUctovDennik u WHERE u.%1FaktKnih IN (%3)"
-                              " AND %4 GROUP BY u.%1FaktKnih, u.%1Fakt_FK")
-            .arg(p, SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("u"), dal), books,
+                              " CAST(u.Cislo AS TEXT), u.Datum, %1, u.Popis, v.ICO, v.DatumZaknihovania, v.Nazov,"
+                              " v.faktID, 1, u.ID FROM v JOIN tbUctovDennik u ON u.%2FaktKnih = v.CUD"
+                              " AND u.%2Fakt_FK = v.faktID WHERE v.VsetkyStoja AND +(%3) AND u.Dennik_FK IS NOT NULL")
+            .arg(amounts(paid), dal ? QStringLiteral("Pr_") : QString(),
                  SQLUzavierkaCommands::platiZaznam(QStringLiteral("u"), dal));
     };
+    // What the entries pay on one side, per document, the least and the
+    // greatest of it and the date of the last one.
+    const auto paidOnSide = [&](bool dal, bool platobna) {
+        const QString p = dal ? QStringLiteral("Pr_") : QString();
+        return QStringLiteral("SELECT u.%1FaktKnih AS Kniha, u.%1Fakt_FK AS FaktID, total(%2) AS Suma, %5"
+                              " FROM tbUctovDennik u WHERE u.%1FaktKnih IN (%3) AND %4 GROUP BY u.%1FaktKnih, u.%1Fakt_FK")
+            .arg(p, SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("u"), dal), books,
+                 SQLUzavierkaCommands::platiZaznam(QStringLiteral("u"), dal),
+                 SQLUzavierkaCommands::krajneUhrady(QStringLiteral("u"), platobna));
+    };
     const QString uhradene = QStringLiteral("round(coalesce(p1.Suma, 0) + coalesce(p2.Suma, 0), 2)");
+    // The columns of a payment's line, beside those the rule reads.
+    const QString kStlpce = QStringLiteral("Dennik_FK, Cislo, Popis");
+    const QString vsetkyStoja = SQLUzavierkaCommands::vsetkyStoja(
+        QStringLiteral("min(coalesce(p1.Najmenej, 1e300), coalesce(p2.Najmenej, 1e300))"),
+        QStringLiteral("max(coalesce(p1.Najviac, -1e300), coalesce(p2.Najviac, -1e300))"), smer);
+    // The columns of a document's line, as f, s and v pass them on.
+    const QString cols = QStringLiteral("faktID, CUK, CUD, Cislo, VarSymb, DatumSplat, DokladCislo, MaDat, Dal, Popis,"
+                                        " ICO, DatumZaknihovania, Nazov, Suma, Uhradene, VsetkyStoja");
+    const QString ofF = QStringLiteral("f.") + QString(cols).replace(QStringLiteral(", "), QStringLiteral(", f."));
+    const QString ofT = QStringLiteral("t.") + QString(cols).replace(QStringLiteral(", "), QStringLiteral(", t."));
     db::Statement st;
     st.sql = QStringLiteral(
                  "WITH p1 AS (%3),"
@@ -211,45 +212,63 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
                  " zauct AS (SELECT u.%1 AS Kniha, u.%2 AS FaktID, printf('%.2f', RoundD(total(u.Ciastka), 2)) AS Suma,"
                  " MIN(iif(u.Dennik_FK = u.%1, u.Cislo, NULL)) AS Cislo FROM tbUctovDennik u WHERE u.%1 IN (%5) AND %14"
                  " GROUP BY u.%1, u.%2),"
-                 " s AS (SELECT kf.ID AS faktID, zkf.Znak AS CUK, kf.DennikCislo AS CUD, kf.Cislo,"
-                 " kf.VarSymb, kf.DatumSplat, coalesce(CAST(z.Cislo AS TEXT), kf.Cislo) AS DokladCislo, %10 AS Datum,"
+                 " f AS (SELECT kf.ID AS faktID, zkf.Znak AS CUK, kf.DennikCislo AS CUD, kf.Cislo,"
+                 " kf.VarSymb, kf.DatumSplat, coalesce(CAST(z.Cislo AS TEXT), kf.Cislo) AS DokladCislo,"
                  " %6 AS MaDat,"
                  " %7 AS Dal, kf.Popis, op.Ico AS ICO, kf.DatumZaknihovania, op.Nazov,"
                  " round(coalesce(CAST(z.Suma AS REAL), 0), 2) AS Suma,"
-                 " %15 AS Uhradene,"
-                 " CAST(julianday(iif(iif(CAST(z.Suma AS REAL) < 0, -1, 1) * (round(coalesce(CAST(z.Suma AS REAL), 0), 2)"
-                 " - %15) < 0.005, coalesce(%10, kf.DatumSplat), ?))"
-                 " - julianday(kf.DatumSplat) AS INTEGER) AS DniPoSpl,"
-                 " min(coalesce(p1.Najmenej, 1e300), coalesce(p2.Najmenej, 1e300)) AS Najmenej,"
-                 " max(coalesce(p1.Najviac, -1e300), coalesce(p2.Najviac, -1e300)) AS Najviac"
+                 " %15 AS Uhradene, %10 AS VsetkyStoja, %16 AS Smer,"
+                 " iif(p1.Datum IS NULL OR p2.Datum > p1.Datum, p2.Datum, p1.Datum) AS Posledna"
                  " FROM tbKnihFaktur kf JOIN zauct z ON z.Kniha = kf.DennikCislo AND z.FaktID = kf.ID"
                  " LEFT JOIN p1 ON p1.Kniha = kf.DennikCislo AND p1.FaktID = kf.ID"
                  " LEFT JOIN p2 ON p2.Kniha = kf.DennikCislo AND p2.FaktID = kf.ID"
                  " LEFT JOIN tbZoznamKnihaFaktur zkf ON zkf.Cislo = kf.DennikCislo"
                  " LEFT JOIN tbObchPart op ON op.ID = kf.ObchPartn_FK"
                  " WHERE kf.Storno = 0 AND kf.DatumZaknihovania >= ? AND kf.DatumZaknihovania < ?%8),"
-                 " v AS MATERIALIZED (SELECT * FROM s WHERE max(coalesce(s.DniPoSpl, 0), 0) >= ?%9)"
+                 " sp AS (%17),"
+                 " sd AS (SELECT Kniha, Doklad, MAX(iif(Stoji, Datum, NULL)) AS Datum FROM sp GROUP BY Kniha, Doklad),"
+                 " s AS (SELECT %18, t.Datum,"
+                 " CAST(julianday(iif(iif(t.Suma < 0, -1, 1) * (t.Suma - t.Uhradene) < 0.005,"
+                 " coalesce(t.Datum, t.DatumSplat), ?)) - julianday(t.DatumSplat) AS INTEGER) AS DniPoSpl"
+                 " FROM (SELECT %19, iif(abs(f.Uhradene) > 0.005, iif(f.VsetkyStoja, f.Posledna, sd.Datum), NULL)"
+                 " AS Datum FROM f LEFT JOIN sd ON sd.Kniha = f.CUD AND sd.Doklad = f.faktID) t),"
+                 " v AS MATERIALIZED (SELECT %20, Datum, DniPoSpl FROM s WHERE max(coalesce(s.DniPoSpl, 0), 0) >= ?%9)"
                  " SELECT CUK, Cislo, VarSymb, DatumSplat, DniPoSpl, CUD, DokladCislo, Datum, MaDat, Dal, Popis, ICO,"
                  " DatumZaknihovania, Nazov, '%11' AS salUct FROM ("
                  "SELECT v.CUK, v.Cislo, v.VarSymb, v.DatumSplat, v.DniPoSpl, v.CUD, v.DokladCislo, v.Datum,"
                  " v.MaDat, v.Dal, v.Popis, v.ICO, v.DatumZaknihovania, v.Nazov, v.faktID, 0 AS Riadok, NULL AS Zapis"
                  " FROM v"
                  " UNION ALL %12"
-                 " UNION ALL %13)"
+                 " UNION ALL %13"
+                 " UNION ALL SELECT v.CUK, v.Cislo, v.VarSymb, v.DatumSplat,"
+                 " iif(p.Stoji, CAST(julianday(p.Datum) - julianday(v.DatumSplat) AS INTEGER), NULL), p.Dennik_FK,"
+                 " CAST(p.Cislo AS TEXT), iif(p.Stoji, p.Datum, NULL), %21, p.Popis, v.ICO, v.DatumZaknihovania,"
+                 " v.Nazov, v.faktID, iif(p.Stoji, 1, 2), p.ID FROM v JOIN sp p ON p.Kniha = v.CUD"
+                 " AND p.Doklad = v.faktID WHERE (p.Stoji OR p.Vratena) AND p.Dennik_FK IS NOT NULL)"
                  " AS Egyben"
                  " ORDER BY Nazov, Cislo, VarSymb, faktID, Riadok, Datum, CUD, CAST(DokladCislo AS INTEGER), Zapis")
-                 .arg(QLatin1String(side.posted), QLatin1String(side.postedId), paidOnSide(platobnaDal),
-                      paidOnSide(!platobnaDal), books, side.postedOnDebit ? postedAmount : zero,
+                 .arg(QLatin1String(side.posted), QLatin1String(side.postedId), paidOnSide(platobnaDal, true),
+                      paidOnSide(!platobnaDal, false), books, side.postedOnDebit ? postedAmount : zero,
                       side.postedOnDebit ? zero : postedAmount,
                       allPartners ? QString() : QStringLiteral(" AND trim(op.Ico) = ?"),
                       (*daysTo == 0 ? QString() : QStringLiteral(" AND max(coalesce(s.DniPoSpl, 0), 0) <= ?"))
                           + stateFilter(uhrad, ciastuhrad, neuhrad))
-                 .arg(lastPayment, QLatin1String(side.account), paymentLine(platobnaDal), paymentLine(!platobnaDal),
-                      SQLUzavierkaCommands::nieJeUhradou(QStringLiteral("u"), !side.postedOnDebit), uhradene);
-    st.positional << dnes.toString(Qt::ISODate) << *od << *doo;
+                 .arg(vsetkyStoja, QLatin1String(side.account), paymentLine(platobnaDal), paymentLine(!platobnaDal),
+                      SQLUzavierkaCommands::nieJeUhradou(QStringLiteral("u"), !side.postedOnDebit), uhradene, smer,
+                      // The payments of the documents of f not all of whose
+                      // payments stand.
+                      SQLUzavierkaCommands::stojaceUhrady(
+                          SQLUzavierkaCommands::platbyFaktur(QStringLiteral("f"), QStringLiteral("f.CUD"),
+                                                             QStringLiteral("f.faktID"), QStringLiteral("f.Smer"),
+                                                             QStringLiteral("NOT f.VsetkyStoja"), kStlpce),
+                          kStlpce),
+                      ofT)
+                 .arg(ofF, QString(cols).replace(QStringLiteral("Suma, Uhradene, "), QString()),
+                      amounts(QStringLiteral("printf('%.2f', p.Ciastka)")));
+    st.positional << *od << *doo;
     if (!allPartners)
         st.positional << partner;
-    st.positional << *daysFrom;
+    st.positional << dnes.toString(Qt::ISODate) << *daysFrom;
     if (*daysTo != 0)
         st.positional << *daysTo;
     return st;

@@ -58,9 +58,9 @@ const QString kBudgetColumns = QStringLiteral(
 
 // Received (books 50, 52) or issued (51, 53) invoices and credit notes booked
 // within the period, each on one line with what was paid on it within the
-// period and the date of its last payment that stands (none for an entry of
-// 0.00 or a payment and its reversal, nor when what is paid comes to 0.00,
-// its payments reversed). The payments are summed per
+// period and the date of its last payment that stands (not an entry of
+// 0.00, a payment taken back or a part taken back; none when what is paid
+// comes to 0.00, its payments reversed). The payments are summed per
 // document before the join, so that neither several payment entries nor an
 // offset of two documents repeat the invoice's line.
 db::Statement invoiceBook(const QString& obFrom, const QString& ObTo, bool received)
@@ -77,49 +77,69 @@ db::Statement invoiceBook(const QString& obFrom, const QString& ObTo, bool recei
     // in the order of its index without a sort, so that the entries are
     // read once.
     const QString books = received ? QStringLiteral("50, 52") : QStringLiteral("51, 53");
-    const auto payments = [&](const char* alias, bool dal) {
+    const auto payments = [&](bool dal, bool platobna) {
         const QString p = dal ? QStringLiteral("Pr_") : QString();
-        return QStringLiteral("(SELECT ud.%2FaktKnih AS Kniha, ud.%2Fakt_FK AS FaktID, total(%4) AS Ciastka,"
-                              " MIN(%4) AS Najmenej, MAX(%4) AS Najviac, MAX(ud.Datum) AS Datum FROM tbUctovDennik ud"
-                              " WHERE ud.%2FaktKnih IN (%3) AND %5"
-                              " AND ud.Datum >= ?1 AND ud.Datum <= ?2 GROUP BY ud.%2FaktKnih, ud.%2Fakt_FK) AS %1")
-            .arg(QLatin1String(alias), p, books, SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("ud"), dal),
-                 SQLUzavierkaCommands::platiZaznam(QStringLiteral("ud"), dal));
+        return QStringLiteral("SELECT ud.%1FaktKnih AS Kniha, ud.%1Fakt_FK AS FaktID, total(%3) AS Ciastka, %5"
+                              " FROM tbUctovDennik ud WHERE ud.%1FaktKnih IN (%2) AND %4"
+                              " AND ud.Datum >= ?1 AND ud.Datum <= ?2 GROUP BY ud.%1FaktKnih, ud.%1Fakt_FK")
+            .arg(p, books, SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("ud"), dal),
+                 SQLUzavierkaCommands::platiZaznam(QStringLiteral("ud"), dal),
+                 SQLUzavierkaCommands::krajneUhrady(QStringLiteral("ud"), platobna));
     };
-    const QString paid = payments("p1", !received);
-    const QString offset = payments("p2", received);
-    // The date is that of the last payment of the period that stands
-    // (SQLUzavierkaCommands::poslednaStojaca: an entry of 0.00 or a payment
-    // and its reversal is none), judged among the document's payments of
-    // the period.
-    const QString platby = SQLUzavierkaCommands::platbyFaktury(
-        QStringLiteral("kf.DennikCislo"), QStringLiteral("kf.ID"), QStringLiteral("x.Datum >= ?1 AND x.Datum <= ?2"));
-    const QString datum = SQLUzavierkaCommands::poslednaStojaca(
-        QStringLiteral("Datum"), QStringLiteral("min(coalesce(p1.Najmenej, 1e300), coalesce(p2.Najmenej, 1e300))"),
-        QStringLiteral("max(coalesce(p1.Najviac, -1e300), coalesce(p2.Najviac, -1e300))"),
-        QStringLiteral("iif(p1.Datum IS NULL OR p2.Datum > p1.Datum, p2.Datum, p1.Datum)"),
-        platby);
+    const QString listed = QStringLiteral("coalesce(kf.Storno, 0) = 0 AND %2kf.DennikCislo IN (%1)"
+                                          " AND %2kf.DatumZaknihovania >= ?1 AND %2kf.DatumZaknihovania <= ?2")
+                               .arg(books,
+                                    // Issued documents are read in the order of the number's
+                                    // index, which is the list's order: the unary plus keeps
+                                    // the planner from choosing the book's index and a sort.
+                                    received ? QString() : QStringLiteral("+"));
+    // The date is that of the last payment of the period that stands: the
+    // last one while they all pay something in the document's direction
+    // (SQLUzavierkaCommands::vsetkyStoja), none while all pay something the
+    // other way (each a part taken back), else the last of those that the
+    // rule leaves standing (neither an entry of 0.00, nor a payment taken
+    // back, nor a part taken back). The documents paid both ways or with an
+    // entry of 0.00 (pomale: by p1, or by p2 with p1) have the payments of
+    // the period judged, all in one pass (sp,
+    // SQLUzavierkaCommands::urovneUhrad), and sd holds their last that
+    // stands.
+    const QString smer = SQLUzavierkaCommands::smerUhrady(QStringLiteral("kf.SumSDph"));
+    const QString vsetkyStoja = SQLUzavierkaCommands::vsetkyStoja(
+        QStringLiteral("min(coalesce(p1.Najmenej, 1e300), coalesce(p2.Najmenej, 1e300))"),
+        QStringLiteral("max(coalesce(p1.Najviac, -1e300), coalesce(p2.Najviac, -1e300))"), smer);
+    const QString jednehoZnamienka = QStringLiteral("(%1 > 0.005 OR %2 < -0.005)");
+    const QString pomale =
+        QStringLiteral("SELECT Kniha, FaktID FROM p1 WHERE NOT %1 UNION SELECT p2.Kniha, p2.FaktID FROM p2"
+                       " LEFT JOIN p1 ON p1.Kniha = p2.Kniha AND p1.FaktID = p2.FaktID WHERE NOT %2")
+            .arg(jednehoZnamienka.arg(QStringLiteral("Najmenej"), QStringLiteral("Najviac")),
+                 jednehoZnamienka.arg(QStringLiteral("min(p2.Najmenej, coalesce(p1.Najmenej, 1e300))"),
+                                      QStringLiteral("max(p2.Najviac, coalesce(p1.Najviac, -1e300))")));
+    const QString sp = SQLUzavierkaCommands::urovneUhrad(SQLUzavierkaCommands::platbyFaktur(
+        QStringLiteral("pomale JOIN tbKnihFaktur kf ON kf.ID = pomale.FaktID AND kf.DennikCislo = pomale.Kniha"),
+        QStringLiteral("kf.DennikCislo"), QStringLiteral("kf.ID"), smer, listed, QString(),
+        QStringLiteral("x.Datum >= ?1 AND x.Datum <= ?2")));
 
     db::Statement st;
-    st.sql = QStringLiteral("SELECT kf.Cislo, kf.VarSymb, GetDateInCHAR(kf.DatumZaknihovania) AS DatumZaknihovania,"
+    st.sql = QStringLiteral("WITH p1 AS (%1), p2 AS (%2), pomale AS MATERIALIZED (%8), sp AS (%3),"
+                            " sd AS (SELECT Kniha, Doklad, MAX(iif(%9, Datum, NULL)) AS Datum FROM sp"
+                            " GROUP BY Kniha, Doklad)"
+                            " SELECT kf.Cislo, kf.VarSymb, GetDateInCHAR(kf.DatumZaknihovania) AS DatumZaknihovania,"
                             " FloatToChar(kf.SumSDph, 8, 2) AS SumBezDph, GetDateInCHAR(kf.DatumSplat) AS DatumSplat,"
                             " GetDateInCHAR(kf.DatumZauct) AS DatumZauct,"
                             " FloatToChar(iif(p1.Ciastka IS NULL, p2.Ciastka, p1.Ciastka + coalesce(p2.Ciastka, 0)), 8, 2)"
                             " AS Uhradene,"
-                            " iif(abs(coalesce(p1.Ciastka, 0) + coalesce(p2.Ciastka, 0)) > 0.005, %7, NULL) AS Datum,"
-                            " op.Ico, op.Nazov, kf.Popis, '1' AS groupSpol%3"
+                            " iif(abs(coalesce(p1.Ciastka, 0) + coalesce(p2.Ciastka, 0)) > 0.005, iif(%4,"
+                            " iif(p1.Datum IS NULL OR p2.Datum > p1.Datum, p2.Datum, p1.Datum), sd.Datum), NULL) AS Datum,"
+                            " op.Ico, op.Nazov, kf.Popis, '1' AS groupSpol%5"
                             " FROM tbKnihFaktur kf JOIN tbObchPart op ON kf.ObchPartn_FK = op.ID"
-                            " LEFT JOIN %1 ON p1.Kniha = kf.DennikCislo AND p1.FaktID = kf.ID"
-                            " LEFT JOIN %2 ON p2.Kniha = kf.DennikCislo AND p2.FaktID = kf.ID"
-                            " WHERE coalesce(kf.Storno, 0) = 0 AND %6kf.DennikCislo IN (%4)"
-                            " AND %6kf.DatumZaknihovania >= ?1 AND %6kf.DatumZaknihovania <= ?2"
-                            " ORDER BY %5kf.Cislo, kf.ID")
-                 .arg(paid, offset, received ? QStringLiteral(", kf.DennikCislo") : QString(), books,
+                            " LEFT JOIN p1 ON p1.Kniha = kf.DennikCislo AND p1.FaktID = kf.ID"
+                            " LEFT JOIN p2 ON p2.Kniha = kf.DennikCislo AND p2.FaktID = kf.ID"
+                            " LEFT JOIN sd ON sd.Kniha = kf.DennikCislo AND sd.Doklad = kf.ID"
+                            " WHERE %6 ORDER BY %7kf.Cislo, kf.ID")
+                 .arg(payments(!received, true), payments(received, false), sp, vsetkyStoja,
+                      received ? QStringLiteral(", kf.DennikCislo") : QString(), listed,
                       received ? QStringLiteral("kf.DennikCislo, ") : QString(),
-                      // Issued documents are read in the order of the number's
-                      // index, which is the list's order: the unary plus keeps
-                      // the planner from choosing the book's index and a sort.
-                      received ? QString() : QStringLiteral("+"), datum);
+                      pomale, SQLUzavierkaCommands::poslednaStojaca());
     st.positional = {*od, *doo};
     return st;
 }

@@ -681,45 +681,100 @@ QString SQLUzavierkaCommands::uhradaZaznamu(const QString& zaznam, bool dal, con
              vlastneKnihy(dal), platiNaVlastnejStrane(zaznam, dal, schema));
 }
 
-QString SQLUzavierkaCommands::platbyFaktury(const QString& kniha, const QString& doklad, const QString& podmienka)
+QString SQLUzavierkaCommands::smerUhrady(const QString& sumSDph)
 {
+    return QStringLiteral("iif(%1 < 0, -1, 1)").arg(sumSDph);
+}
+
+QString SQLUzavierkaCommands::platbyFaktur(const QString& zdroj, const QString& kniha, const QString& doklad,
+                                           const QString& smer, const QString& podmienka, const QString& stlpce,
+                                           const QString& platnost)
+{
+    QString dalsie;
+    for (const QString& s : stlpce.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        dalsie += QStringLiteral(", x.") + s.trimmed();
+    // CROSS JOIN keeps the source outside, so that each invoice's entries
+    // are read through its index rather than every entry of the books.
     QStringList strany;
-    for (const bool dal : {false, true})
+    for (const bool dal : {false, true}) {
+        const QString uhrada = uhradaZaznamu(QStringLiteral("x"), dal);
         strany << QStringLiteral("SELECT x.%1FaktKnih AS Kniha, x.%1Fakt_FK AS Doklad, x.ID, %2 AS Strana, x.Datum,"
-                                 " %3 AS Ciastka FROM tbUctovDennik x WHERE x.%1FaktKnih = %4 AND x.%1Fakt_FK = %5"
-                                 " AND %6%7")
-                      .arg(dal ? QStringLiteral("Pr_") : QString(), dal ? QStringLiteral("1") : QStringLiteral("0"),
-                           uhradaZaznamu(QStringLiteral("x"), dal), kniha, doklad,
-                           platiZaznam(QStringLiteral("x"), dal),
-                           podmienka.isEmpty() ? QString() : QStringLiteral(" AND ") + podmienka);
+                                 " %3 AS Ciastka, %4 AS Smer%5 FROM %6 CROSS JOIN tbUctovDennik x ON x.%1FaktKnih = %7"
+                                 " AND x.%1Fakt_FK = %8 WHERE ")
+                          .arg(dal ? QStringLiteral("Pr_") : QString(), dal ? QStringLiteral("1") : QStringLiteral("0"),
+                               platnost.isEmpty() ? uhrada : QStringLiteral("iif(%1, %2, 0)").arg(platnost, uhrada),
+                               smer, dalsie, zdroj, kniha, doklad)
+                      + (podmienka.isEmpty() ? QStringLiteral("1") : podmienka);
+    }
     return strany.join(QStringLiteral(" UNION ALL "));
 }
 
-QString SQLUzavierkaCommands::stojaceUhrady(const QString& platby, const QString& kniha, const QString& doklad)
+namespace {
+
+// The columns of platby that the rule's selects pass on, and the window of
+// one invoice's entries of one size in their order.
+QStringList stlpceUhrad(const QString& stlpce, const QString& kniha, const QString& doklad)
 {
-    // A payment stands when the invoice's later payments of its amount are
-    // at least as many as its payments of the opposite amount (those of
-    // the amount's size less those of the amount itself), amounts in cents.
-    const QString centy = QStringLiteral("CAST(round(p.Ciastka * 100) AS INTEGER)");
-    const QString faktura = QStringLiteral("p.%1, p.%2").arg(kniha, doklad);
-    return QStringLiteral("SELECT p.*, CASE WHEN %1 = 0 THEN 0 ELSE"
-                          " count(*) OVER (PARTITION BY %2, %1 ORDER BY p.Datum, p.ID, p.Strana"
-                          " ROWS BETWEEN 1 FOLLOWING AND UNBOUNDED FOLLOWING)"
-                          " >= count(*) OVER (PARTITION BY %2, abs(%1)) - count(*) OVER (PARTITION BY %2, %1) END AS Stoji"
-                          " FROM (%3) p")
-        .arg(centy, faktura, platby);
+    QStringList nazvy = {kniha, doklad, QStringLiteral("ID"), QStringLiteral("Strana"), QStringLiteral("Datum"),
+                         QStringLiteral("Ciastka"), QStringLiteral("Smer")};
+    for (const QString& s : stlpce.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        nazvy << s.trimmed();
+    return nazvy;
 }
 
-QString SQLUzavierkaCommands::vsetkyStoja(const QString& najmensia, const QString& najvacsia)
+QString oknoUhrad(const QString& kniha, const QString& doklad)
 {
-    return QStringLiteral("(%1 > 0.005 OR %2 < -0.005)").arg(najmensia, najvacsia);
+    return QStringLiteral("WINDOW w AS (PARTITION BY %1, %2, abs(K) ORDER BY Datum, ID, Strana)").arg(kniha, doklad);
 }
 
-QString SQLUzavierkaCommands::poslednaStojaca(const QString& stlpec, const QString& najmensia, const QString& najvacsia,
-                                              const QString& posledna, const QString& platby)
+} // namespace
+
+QString SQLUzavierkaCommands::urovneUhrad(const QString& platby, const QString& stlpce, const QString& kniha,
+                                          const QString& doklad)
 {
-    return QStringLiteral("(CASE WHEN %1 THEN %2 ELSE (SELECT MAX(iif(Stoji, %3, NULL)) FROM (%4)) END)")
-        .arg(vsetkyStoja(najmensia, najvacsia), posledna, stlpec, stojaceUhrady(platby));
+    const QStringList nazvy = stlpceUhrad(stlpce, kniha, doklad);
+    return QStringLiteral("SELECT %1, K, sum(sign(K)) OVER (w ROWS UNBOUNDED PRECEDING) AS S,"
+                          " sum(sign(K)) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS N"
+                          " FROM (SELECT p.%2, CAST(round(p.Ciastka * 100) AS INTEGER) * p.Smer AS K FROM (%3) p) %4")
+        .arg(nazvy.join(QStringLiteral(", ")), nazvy.join(QStringLiteral(", p.")), platby, oknoUhrad(kniha, doklad));
+}
+
+QString SQLUzavierkaCommands::poslednaStojaca()
+{
+    return QStringLiteral("(K > 0 AND S = N AND N > 0)");
+}
+
+QString SQLUzavierkaCommands::stojaceUhrady(const QString& platby, const QString& stlpce, const QString& kniha,
+                                            const QString& doklad)
+{
+    // With S and N of urovneUhrad: a reversal takes back the payment
+    // nearest before it, so a payment is taken back exactly when S later
+    // falls below its own S; and those left after the reversals with
+    // nothing before them (each a new low of S below 0) are taken back the
+    // earliest first, which leaves standing the ones whose S stays above 0.
+    // A reversal takes nothing back when it is a new low of S that the
+    // payments after it never climb back from (S ends no higher).
+    return QStringLiteral(
+               "SELECT %1, K > 0 AND S > 0 AND S <= min(S) OVER (w ROWS BETWEEN CURRENT ROW AND UNBOUNDED FOLLOWING)"
+               " AS Stoji, K < 0 AND S >= N AND S < min(0, coalesce(min(S) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING"
+               " AND 1 PRECEDING), 0)) AS Vratena FROM (%2) %3")
+        .arg(stlpceUhrad(stlpce, kniha, doklad).join(QStringLiteral(", ")), urovneUhrad(platby, stlpce, kniha, doklad),
+             oknoUhrad(kniha, doklad));
+}
+
+QString SQLUzavierkaCommands::krajneUhrady(const QString& zaznam, bool platobna)
+{
+    // Rounding keeps the order.
+    const QString znak = platobna ? QString() : QStringLiteral("-");
+    return QStringLiteral("%1RoundD(%2(%3.Ciastka), 2) AS Najmenej, %1RoundD(%4(%3.Ciastka), 2) AS Najviac,"
+                          " MAX(%3.Datum) AS Datum")
+        .arg(znak, platobna ? QStringLiteral("MIN") : QStringLiteral("MAX"), zaznam,
+             platobna ? QStringLiteral("MAX") : QStringLiteral("MIN"));
+}
+
+QString SQLUzavierkaCommands::vsetkyStoja(const QString& najmensia, const QString& najvacsia, const QString& smer)
+{
+    return QStringLiteral("iif(%3 < 0, %2 < -0.005, %1 > 0.005)").arg(najmensia, najvacsia, smer);
 }
 
 QString SQLUzavierkaCommands::zaplateneNaFakture(const QString& alias, const QString& schema)

@@ -168,39 +168,83 @@ public:
     // it names on side dal: its amount on the invoice's paying side, the
     // amount negated on its posting side, 0 when it pays nothing of it.
     static QString uhradaZaznamu(const QString& zaznam, bool dal, const QString& schema = QString());
+    // The direction in which an invoice of the total sumSDph (an SQL
+    // expression) is paid: 1, or -1 for one below zero (a credit note).
+    static QString smerUhrady(const QString& sumSDph);
     // The payments that stand. platby is a select of invoices' payments,
     // one row per entry and side that names an invoice and pays it
     // (platiZaznam): the invoice's book and ID in the columns named kniha
     // and doklad, ID (the entry), Strana (0 its debit side, 1 its credit
-    // side), Datum and Ciastka (what it pays, uhradaZaznamu). The result is
-    // a select of the same rows with Stoji (1 or 0) beside their columns:
-    // whether the payment gives the invoice a payment date, a payment
-    // document and a dated line of a partner statement. An entry paying
-    // 0.00 does not, nor does a payment taken back by one of the opposite
-    // amount (its reversal, an offset undone): of an invoice's payments of
-    // one amount, each of the opposite amount cancels one, the latest
-    // first, so as many of them stand as they outnumber the others, the
-    // earliest (by date, entry, side). What stands adds up to what is
-    // paid. Only the rows of platby count: a select of one period's entries
-    // is judged within the period.
-    static QString stojaceUhrady(const QString& platby, const QString& kniha = QStringLiteral("Kniha"),
+    // side), Datum, Ciastka (what it pays, uhradaZaznamu), Smer (the
+    // invoice's smerUhrady) and the further columns named in stlpce (a
+    // comma-separated list, carried along). The result is a select of the
+    // same rows and columns with Stoji and Vratena (1 or 0) beside them.
+    // A payment is an entry paying in the invoice's direction, a reversal
+    // one paying the opposite; an entry paying 0.00 is neither. Among an
+    // invoice's payments and reversals of one size (to the cent), in the
+    // order of date, entry and side, each reversal takes back the latest
+    // payment on or before it that no earlier reversal took back; one with
+    // none there takes back the earliest payment after it that is left (the
+    // latest such reversal first). A payment not taken back stands (Stoji):
+    // it gives the invoice a payment date, a payment document and a dated
+    // line of a partner statement. A reversal that takes nothing back is a
+    // part taken back (Vratena): it lowers what is paid, and a statement
+    // shows it without a date, but it dates nothing. What stands and what is
+    // taken back in part add up to what is paid. Only the rows of platby
+    // count: a select of one period's entries is judged within the period.
+    // All the invoices' payments are judged in one pass: the cost grows with
+    // their number (and its logarithm), whatever their invoices.
+    static QString stojaceUhrady(const QString& platby, const QString& stlpce = QString(),
+                                 const QString& kniha = QStringLiteral("Kniha"),
                                  const QString& doklad = QStringLiteral("Doklad"));
-    // The payments of the invoice of book kniha and ID doklad (SQL
-    // expressions) as stojaceUhrady takes them: each entry (alias "x") and
-    // side that pays it, in the columns Kniha, Doklad, ID, Strana, Datum and
-    // Ciastka. podmienka, when given, is a further condition on x.
-    static QString platbyFaktury(const QString& kniha, const QString& doklad, const QString& podmienka = QString());
-    // Whether every payment of an invoice stands, for a query that has the
-    // least (najmensia) and the greatest (najvacsia) of what they pay at
-    // hand: one is taken back only by one of the opposite sign, so while
-    // all are something of one sign, all stand.
-    static QString vsetkyStoja(const QString& najmensia, const QString& najvacsia);
-    // The last value of a column (stlpec: its date, entry or journal) among
-    // one invoice's payments that stand: posledna the column's MAX over all
-    // of them while they all stand (vsetkyStoja), else read from platby, a
-    // select of its payments alone (as stojaceUhrady takes them).
-    static QString poslednaStojaca(const QString& stlpec, const QString& najmensia, const QString& najvacsia,
-                                   const QString& posledna, const QString& platby);
+    // The rows of platby (as stojaceUhrady takes them) with K, S and N, in
+    // one window pass: K what each pays in cents in its invoice's
+    // direction, S the payments less the reversals of the invoice's entries
+    // of the size of K up to it (by date, entry and side), N all of them.
+    // Where only the last payment that stands is wanted: see
+    // poslednaStojaca.
+    static QString urovneUhrad(const QString& platby, const QString& stlpce = QString(),
+                               const QString& kniha = QStringLiteral("Kniha"),
+                               const QString& doklad = QStringLiteral("Doklad"));
+    // The condition on a row of urovneUhrad that it is the last payment of
+    // its size that stands: the last to lift S to N, where N is above 0
+    // (each payment that stands lifts S to a level it never falls below
+    // again, the later the higher). An invoice's last payment that stands
+    // is the last of its rows that meet it.
+    static QString poslednaStojaca();
+    // The payments of the invoices a source gives, as stojaceUhrady takes
+    // them: zdroj is a FROM clause (tables and joins) whose rows name an
+    // invoice by its book kniha, its ID doklad and its direction smer (SQL
+    // expressions over them; smerUhrady of its total), podmienka a
+    // condition on its rows. Each entry (alias "x") that names such an
+    // invoice on a side gives a row of the columns Kniha, Doklad, ID,
+    // Strana, Datum, Ciastka and Smer, and the entry's columns named in
+    // stlpce (a comma-separated list). Ciastka is what it pays
+    // (uhradaZaznamu), 0.00 where it pays nothing or fails platnost, a
+    // condition on x (the entries of a period): the rule passes over such
+    // an entry. No condition on x narrows its rows, so that the entries are
+    // read through each invoice's index alone: for such a condition SQLite
+    // may build, where the file has statistics, a filter that reads every
+    // entry of the books.
+    static QString platbyFaktur(const QString& zdroj, const QString& kniha, const QString& doklad, const QString& smer,
+                                const QString& podmienka, const QString& stlpce = QString(),
+                                const QString& platnost = QString());
+    // For an aggregate over entries (alias zaznam) that all name their
+    // invoice on its paying side (platobna) or all on its posting side, each
+    // paying it (platiZaznam): the least (Najmenej) and the greatest
+    // (Najviac) of what they pay, each on the cent, and the date of the last
+    // of them (Datum). An entry pays its own amount on the paying side and
+    // its amount negated on the posting side (uhradaZaznamu), so these
+    // follow from the entries' own amounts, read once each.
+    static QString krajneUhrady(const QString& zaznam, bool platobna);
+    // Whether every payment of an invoice of direction smer stands, for a
+    // query that has the least (najmensia) and the greatest (najvacsia) of
+    // what they pay at hand: while every one pays something in the
+    // invoice's direction, none is taken back. While every one pays
+    // something the other way, none stands. Only the other invoices, paid
+    // both ways or with an entry of 0.00 (no payment), need their payments
+    // judged (stojaceUhrady).
+    static QString vsetkyStoja(const QString& najmensia, const QString& najvacsia, const QString& smer);
 
     // The one rule of an open (not fully paid) invoice, for any query over
     // tbKnihFaktur under the alias given (its ID, DennikCislo and SumSDph are

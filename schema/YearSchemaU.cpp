@@ -604,15 +604,16 @@ QString amountText(const QString& expression)
 //    journal; issued documents are posted on the debit side, in MaDat;
 //    received ones on the credit side, in Dal), CUD its book number, Datum the date of
 //    its last payment that stands (SQLUzavierkaCommands::stojaceUhrady:
-//    not an entry of 0.00, nor a payment and its reversal; NULL while
-//    unpaid, its payments coming to 0.00, so the readers fall back on
-//    DatumSplat) and DniPoSpl the days from the due date to that payment
-//    or to today;
-//  - in ...Uhrada one row per payment that stands, counted by the same
-//    rule as Uhrada (SQLUzavierkaCommands::uhradaZaznamu: a refund or an
-//    offset named on the document's posting side negative), with CUD the
-//    paying journal and the amount on the paying side (those left out add
-//    up to nothing),
+//    not an entry of 0.00, nor a payment taken back, nor a part taken
+//    back; NULL while unpaid, its payments coming to 0.00, so the readers
+//    fall back on DatumSplat) and DniPoSpl the days from the due date to
+//    that payment or to today;
+//  - in ...Uhrada one row per payment that stands and per part taken back
+//    (the latter without Datum and DniPoSpl), counted by the same rule as
+//    Uhrada (SQLUzavierkaCommands::uhradaZaznamu: a refund or an offset
+//    named on the document's posting side negative), with CUD the paying
+//    journal and the amount on the paying side (the payments left out and
+//    the reversals that took them back add up to nothing),
 //    plus one row of 0.00 with CUD NULL for every posted document: the
 //    readers join the payment sums with an inner join, so an unpaid
 //    document needs a row to be listed (with the sum 0, "unpaid"), and they
@@ -626,20 +627,23 @@ QStringList saldoViews(const char* nameZauct, const char* nameUhrada, bool vysta
     const QString postFakt = vystavene ? QStringLiteral("Fakt_FK") : QStringLiteral("Pr_Fakt_FK");
 
     // What each entry pays on a document of the side, the side that names
-    // it at a time (SQLUzavierkaCommands::uhradaZaznamu).
-    // Each with Stoji, whether it stands (SQLUzavierkaCommands::stojaceUhrady).
+    // it at a time (SQLUzavierkaCommands::uhradaZaznamu), in the direction
+    // of the document's total; each with Stoji and Vratena, whether it
+    // stands or is a part taken back (SQLUzavierkaCommands::stojaceUhrady).
     const QString platba = QStringLiteral("SELECT u.%1 AS Kniha, u.%2 AS FaktID, u.ID, %6 AS Strana, u.Dennik_FK, "
-                                          "u.Cislo, u.Datum, u.Popis, %3 AS Ciastka FROM tbUctovDennik u "
+                                          "u.Cislo, u.Datum, u.Popis, %3 AS Ciastka, %7 AS Smer FROM tbUctovDennik u "
+                                          "LEFT JOIN tbKnihFaktur sf ON sf.ID = u.%2 AND sf.DennikCislo = u.%1 "
                                           "WHERE u.%1 IN (%5) AND %4");
+    const QString smer = SQLUzavierkaCommands::smerUhrady(QStringLiteral("sf.SumSDph"));
     const QString platby = SQLUzavierkaCommands::stojaceUhrady(
         platba.arg(QStringLiteral("FaktKnih"), QStringLiteral("Fakt_FK"),
                    SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("u"), false),
-                   SQLUzavierkaCommands::platiZaznam(QStringLiteral("u"), false), books, QStringLiteral("0"))
+                   SQLUzavierkaCommands::platiZaznam(QStringLiteral("u"), false), books, QStringLiteral("0"), smer)
             + QStringLiteral(" UNION ALL ")
             + platba.arg(QStringLiteral("Pr_FaktKnih"), QStringLiteral("Pr_Fakt_FK"),
                          SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("u"), true),
-                         SQLUzavierkaCommands::platiZaznam(QStringLiteral("u"), true), books, QStringLiteral("1")),
-        QStringLiteral("Kniha"), QStringLiteral("FaktID"));
+                         SQLUzavierkaCommands::platiZaznam(QStringLiteral("u"), true), books, QStringLiteral("1"), smer),
+        QStringLiteral("Dennik_FK, Cislo, Popis"), QStringLiteral("Kniha"), QStringLiteral("FaktID"));
 
     const QString postedAmount = amountText(QStringLiteral("z.Suma"));
     const QString zero = QStringLiteral("'0.00'");
@@ -676,10 +680,10 @@ QStringList saldoViews(const char* nameZauct, const char* nameUhrada, bool vysta
             "CREATE VIEW %1 AS "
             "WITH platby AS (%2) "
             "SELECT z.faktID, z.CUK, p.Dennik_FK AS CUD, z.Cislo, z.VarSymb, z.DatumSplat, "
-            "CAST(julianday(p.Datum) - julianday(z.DatumSplat) AS INTEGER) AS DniPoSpl, "
-            "CAST(p.Cislo AS TEXT) AS DokladCislo, p.Datum AS Datum, %4 AS MaDat, %5 AS Dal, "
+            "iif(p.Stoji, CAST(julianday(p.Datum) - julianday(z.DatumSplat) AS INTEGER), NULL) AS DniPoSpl, "
+            "CAST(p.Cislo AS TEXT) AS DokladCislo, iif(p.Stoji, p.Datum, NULL) AS Datum, %4 AS MaDat, %5 AS Dal, "
             "p.Popis AS Popis, z.ICO, z.DatumZaknihovania, z.Nazov "
-            "FROM %3 z JOIN platby p ON p.Kniha = z.CUD AND p.FaktID = z.faktID AND p.Stoji "
+            "FROM %3 z JOIN platby p ON p.Kniha = z.CUD AND p.FaktID = z.faktID AND (p.Stoji OR p.Vratena) "
             "UNION ALL "
             "SELECT z.faktID, z.CUK, NULL, z.Cislo, z.VarSymb, z.DatumSplat, NULL, NULL, NULL, "
             "'0.00', '0.00', NULL, z.ICO, z.DatumZaknihovania, z.Nazov FROM %3 z")

@@ -343,8 +343,10 @@ TEST_F(InvoiceGridTest, OneRowPerDocumentWithTheTotalPaidAndTheLatestPayment)
             EXPECT_DOUBLE_EQ(r.value(QStringLiteral("Uhrada")).toDouble(), 75.0);
             // The same amount the database keeps on the document.
             EXPECT_DOUBLE_EQ(year.cell(QStringLiteral("tbKnihFaktur"), 1, QStringLiteral("Uhrada")).toDouble(), 75.0);
+            // The last payment is the 40.00 of 20.03: the 5.00 taken back
+            // on 25.03 is no payment of its own.
             EXPECT_EQ(r.value(QStringLiteral("UctCislo")).toInt(), 9);
-            EXPECT_EQ(r.value(QStringLiteral("Datum")).toString(), QStringLiteral("2024-03-25"));
+            EXPECT_EQ(r.value(QStringLiteral("Datum")).toString(), QStringLiteral("2024-03-20"));
             EXPECT_EQ(r.value(QStringLiteral("Nazov")).toString(), QStringLiteral("Dodávateľ s.r.o."));
         } else {
             EXPECT_TRUE(r.value(QStringLiteral("Uhrada")).isNull());
@@ -398,7 +400,9 @@ TEST_F(InvoiceGridTest, IssuedBookCountsPaymentsOnTheCreditSideAndSplitsAdvanceI
     for (const QVariantMap& r : regular) {
         if (r.value(QStringLiteral("ID")).toInt() == 11) {
             EXPECT_DOUBLE_EQ(r.value(QStringLiteral("Uhrada")).toDouble(), 80.0);
-            EXPECT_EQ(r.value(QStringLiteral("UctCislo")).toInt(), 8);
+            // The offset of 12.03 is the last payment, and its entry the
+            // payment document.
+            EXPECT_EQ(r.value(QStringLiteral("UctCislo")).toInt(), 2);
             EXPECT_EQ(r.value(QStringLiteral("Datum")).toString(), QStringLiteral("2024-03-12"));
         }
     }

@@ -751,7 +751,7 @@ TEST_F(DocumentReportsTest, EveryStatementIsOneSqliteSelectWithItsValuesBound)
         for (const char* fault : {"Convert(", "SQL_DOUBLE", "SQL_DATE", "SQL_INTEGER", "SQL_VARCHAR", "+'/'+",
                                   "+ '/' +", "TOP ", "Declare", "2024", "=True", "=False", "//", "Mestsk", "'05'"})
             EXPECT_FALSE(text.contains(QLatin1String(fault), Qt::CaseInsensitive)) << fault;
-        EXPECT_TRUE(text.startsWith(QLatin1String("SELECT")));
+        EXPECT_TRUE(text.startsWith(QLatin1String("SELECT")) || text.startsWith(QLatin1String("WITH")));
         db::Query q(year.conn(), text);
         EXPECT_EQ(q.parameterCount(), c.st.positional.size());
         q.bindAll(c.st.positional);

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <cmath>
 #include <cstring>
 #include <ostream>
@@ -721,16 +723,18 @@ TEST_F(PaymentSignTest, AnOffsetCountsByTheBalancesAndItsReversalUndoesIt)
 
 // What the readers of the payments show, each with its sign: an invoice of
 // 700.00 and its credit note set off with -300.00 alone (the invoice paid
-// -300.00, the credit note 300.00 the other way), and an invoice whose
-// payment was reversed (paid 0.00: no payment date). The invoice grid (the
-// whole book, its last documents, the documents named), the invoice-book
-// listing and the partner statement.
+// -300.00, the credit note 300.00 the other way: each a part taken back,
+// which dates nothing), an invoice whose payment was reversed (paid 0.00:
+// no payment date) and one paid 40.00. The invoice grid (the whole book,
+// its last documents, the documents named), the invoice-book listing and
+// the partner statement, whose lines add up to what is paid.
 TEST_F(PaymentSignTest, EveryReaderShowsWhatIsPaidWithItsSignAndNoDateForNothing)
 {
     year.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico) VALUES (1, 'Odberateľ', '12345678')"));
     invoice({1, 51, 700});
     invoice({2, 53, -700});
     invoice({3, 51, 100});
+    invoice({4, 51, 100});
     year.exec(QStringLiteral("UPDATE tbKnihFaktur SET ObchPartn_FK = 1, DatumVystav = DatumZaknihovania"));
     entry({51, 51, 700, 51, 1});
     entry({53, 53, -700, 53, 2});
@@ -738,10 +742,13 @@ TEST_F(PaymentSignTest, EveryReaderShowsWhatIsPaidWithItsSignAndNoDateForNothing
     entry({61, 0, -300, 53, 2, 51, 1});
     entry({2, 0, 100, 0, 0, 51, 3});
     entry({2, 0, -100, 0, 0, 51, 3});
+    entry({51, 51, 100, 51, 4});
+    entry({2, 0, 40, 0, 0, 51, 4});
     const struct {
         int id;
         const char* uhrada;
-    } cases[] = {{1, "-300.00"}, {2, "300.00"}, {3, "0.00"}};
+        bool datum; // with a payment date
+    } cases[] = {{1, "-300.00", false}, {2, "300.00", false}, {3, "0.00", false}, {4, "40.00", true}};
 
     const QString vsetky = QStringLiteral("(OldYear=True or OldYear=False)");
     const QString bezZaloh = QStringLiteral("( Zalohova = False)");
@@ -757,7 +764,7 @@ TEST_F(PaymentSignTest, EveryReaderShowsWhatIsPaidWithItsSignAndNoDateForNothing
         const QString k = QString::fromLatin1(kniha);
         grid.insert(byId(sql.getTbKnihaFakturByFakturDobropVystav(k, {}, vsetky, bezZaloh, true), "ID"));
         last.insert(byId(sql.getTbKnihaFakturKoniecKnihy(k, vsetky, bezZaloh, 5), "ID"));
-        named.insert(byId(sql.getTbKnihaFakturDoklady(k, vsetky, bezZaloh, QStringLiteral("[1,2,3]")), "ID"));
+        named.insert(byId(sql.getTbKnihaFakturDoklady(k, vsetky, bezZaloh, QStringLiteral("[1,2,3,4]")), "ID"));
     }
     QMap<QString, QVariantMap> listing;
     for (const QVariantMap& r : year.rows(sql.getTlacvystaveneFaktZaObdobie(od, doo)))
@@ -773,15 +780,14 @@ TEST_F(PaymentSignTest, EveryReaderShowsWhatIsPaidWithItsSignAndNoDateForNothing
         SCOPED_TRACE(c.id);
         const QString cislo = QStringLiteral("%1").arg(c.id, 10, 10, QLatin1Char('0'));
         const QString uhrada = QString::fromLatin1(c.uhrada);
-        const bool nic = uhrada == QLatin1String("0.00");
         for (const QMap<int, QVariantMap>* g : {&grid, &last, &named}) {
             ASSERT_TRUE(g->contains(c.id));
             EXPECT_EQ(QString::number(g->value(c.id).value(QStringLiteral("Uhrada")).toDouble(), 'f', 2), uhrada);
-            EXPECT_EQ(g->value(c.id).value(QStringLiteral("Datum")).isNull(), nic);
+            EXPECT_EQ(g->value(c.id).value(QStringLiteral("Datum")).isNull(), !c.datum);
         }
         ASSERT_TRUE(listing.contains(cislo));
         EXPECT_EQ(listing.value(cislo).value(QStringLiteral("Uhradene")).toString(), uhrada);
-        EXPECT_EQ(listing.value(cislo).value(QStringLiteral("Datum")).isNull(), nic);
+        EXPECT_EQ(listing.value(cislo).value(QStringLiteral("Datum")).isNull(), !c.datum);
         double naVypise = 0;
         for (const QString& l : lines.value(cislo))
             naVypise += l.toDouble();
@@ -790,14 +796,17 @@ TEST_F(PaymentSignTest, EveryReaderShowsWhatIsPaidWithItsSignAndNoDateForNothing
 }
 
 // Only a payment that stands dates an invoice: an entry paying 0.00 is
-// none, nor is a payment with its reversal (an offset undone too); of two
-// equal payments one reversed, the earlier stands. Invoices of 100.00 due
-// on 20.03.2024, the statement made on 31.12.2024. Every reader of the last
-// payment agrees: the invoice grid (whole book, its last documents, the
-// documents named) with the payment's date, entry and journal, the
-// invoice-book listing, the partner statement (the invoice's date and days
-// late, its dated payment lines and its days-overdue filter) and the
-// balance views.
+// none, nor is a payment taken back by a reversal (an offset undone too),
+// nor a part taken back. A reversal takes back the latest payment of its
+// amount on or before it, and only where there is none a later one; so a
+// payment returned by the bank and made again is dated to the new payment.
+// Invoices of 100.00 (a credit note -100.00) due on 20.03.2024, the
+// statement made on 31.12.2024. Every reader of the last payment agrees:
+// the invoice grid (whole book, its last documents, the documents named)
+// with the payment's date, entry and journal, the invoice-book listing, the
+// partner statement (the invoice's date and days late, its dated payment
+// lines, the undated lines of the parts taken back and its days-overdue
+// filter) and the balance views.
 TEST_F(PaymentSignTest, OnlyAPaymentThatStandsGivesADateADocumentAndAStatementLine)
 {
     struct Platba {
@@ -809,10 +818,11 @@ TEST_F(PaymentSignTest, OnlyAPaymentThatStandsGivesADateADocumentAndAStatementLi
         int id;
         int book;
         QList<Platba> platby;
-        int stoji;           // the index of the last payment that stands; -1 none
-        int dni;             // the statement's days late
-        QList<int> riadky;   // the payments with a line on the statement
+        int stoji;            // the index of the last payment that stands; -1 none
+        int dni;              // the statement's days late
+        QList<int> riadky;    // the payments with a dated line on the statement
         const char* why;
+        QList<int> vratene{}; // the parts taken back: a line without a date
     };
     const Case cases[] = {
         {1, 51, {{100, "2024-03-10"}, {0, "2024-06-15"}}, 0, -10, {0}, "paid before due, then a bank entry of 0.00"},
@@ -823,29 +833,53 @@ TEST_F(PaymentSignTest, OnlyAPaymentThatStandsGivesADateADocumentAndAStatementLi
          "two equal payments, one reversed: the earlier stands"},
         {5, 51, {{100, "2024-03-10"}, {-100, "2024-06-15"}}, -1, 286, {}, "paid, the payment reversed"},
         {6, 51, {{40, "2024-03-05"}, {60, "2024-03-25"}}, 1, 5, {0, 1}, "paid in two parts"},
-        {7, 51, {{120, "2024-03-10"}, {-20, "2024-03-25"}}, 1, 5, {0, 1}, "overpaid, the rest sent back"},
+        {7, 51, {{120, "2024-03-10"}, {-20, "2024-03-25"}}, 0, -10, {0}, "overpaid, the rest sent back", {1}},
         {8, 51, {{100, "2024-03-10"}, {30, "2024-06-15", 3}, {-30, "2024-06-20", 3}}, 0, -10, {0},
          "paid, then an offset and its reversal"},
         {9, 51, {{-50, "2024-03-05"}, {50, "2024-03-10"}, {100, "2024-03-15"}}, 2, -5, {2},
          "a reversal before its payment"},
         {11, 50, {{0, "2024-03-17"}}, -1, 286, {}, "received, paid only 0.00"},
         {12, 50, {{100, "2024-03-10"}, {0, "2024-06-15"}}, 0, -10, {0}, "received, paid, then 0.00"},
+        {13, 51, {{100, "2024-03-15"}, {-100, "2024-03-27"}, {100, "2024-04-06"}}, 2, 17, {2},
+         "paid, returned by the bank, paid again"},
+        {14, 51,
+         {{100, "2024-03-01"}, {-100, "2024-03-05"}, {100, "2024-03-08"}, {-100, "2024-03-12"}, {100, "2024-04-06"}},
+         4, 17, {4}, "paid, taken back twice, paid a third time"},
+        {15, 50, {{100, "2024-03-15"}, {-100, "2024-03-27"}, {100, "2024-04-06"}}, 2, 17, {2},
+         "received, paid, returned, paid again"},
+        {16, 51, {{100, "2024-03-10"}, {-40, "2024-03-12"}, {40, "2024-04-01"}}, 0, -10, {0},
+         "a reversal of 40.00 before any payment of 40.00 takes back the later one"},
+        {17, 51, {{60, "2024-03-10"}, {40, "2024-03-12"}, {-40, "2024-03-15"}, {40, "2024-04-01"}}, 3, 12, {0, 3},
+         "40.00 paid, taken back and paid again"},
+        // 30.00 owed again: the days run to the statement's day.
+        {18, 51, {{100, "2024-03-10"}, {-30, "2024-04-01"}}, 0, 286, {0}, "a part taken back", {1}},
+        {19, 51, {{-100, "2024-03-05"}, {100, "2024-03-10"}, {100, "2024-04-06"}}, 2, 17, {2},
+         "a reversal dated before the payments takes back the next one"},
+        {20, 51, {{100, "2024-03-10"}, {-100, "2024-03-10"}, {-100, "2024-03-12"}, {100, "2024-04-06"}}, -1, 286, {},
+         "paid, taken back twice, paid again: nothing stands"},
+        {21, 53, {{-100, "2024-03-15"}, {100, "2024-03-27"}, {-100, "2024-04-06"}}, 2, 17, {2},
+         "a credit note refunded, the refund returned, refunded again"},
+        {22, 53, {{-100, "2024-03-10"}, {30, "2024-04-01"}}, 0, 286, {0}, "a credit note, a part of its refund returned",
+         {1}},
+        {23, 51, {{40, "2024-03-10"}, {60, "2024-03-10"}, {0, "2024-03-10"}}, 1, -10, {0, 1},
+         "paid twice on one day: the later entry is the last payment"},
     };
     year.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico) VALUES (1, 'Partner', '12345678')"));
     invoice({90, 53, -30});
     entry({53, 53, -30, 53, 90});
     QMap<int, QList<int>> zapisy; // the entry of each payment
     for (const Case& c : cases) {
-        invoice({c.id, c.book, 100});
+        const double suma = c.book == 53 ? -100 : 100;
+        invoice({c.id, c.book, suma});
         const bool received = c.book == 50;
-        entry(received ? Entry{50, 50, 100, 0, 0, 50, c.id} : Entry{51, 51, 100, 51, c.id});
+        entry(received ? Entry{50, 50, suma, 0, 0, 50, c.id} : Entry{c.book, c.book, suma, c.book, c.id});
         for (const Platba& p : c.platby) {
             zapisy[c.id] << nextEntry;
             if (p.dennik == 3)
                 entry({3, 0, p.suma, 53, 90, 51, c.id, 0, 0, p.datum});
             else
                 entry(received ? Entry{2, 0, p.suma, 50, c.id, 0, 0, 0, 0, p.datum}
-                               : Entry{2, 0, p.suma, 0, 0, 51, c.id, 0, 0, p.datum});
+                               : Entry{2, 0, p.suma, 0, 0, c.book, c.id, 0, 0, p.datum});
         }
     }
     year.exec(QStringLiteral("UPDATE tbKnihFaktur SET ObchPartn_FK = 1, DatumVystav = DatumZaknihovania,"
@@ -855,39 +889,55 @@ TEST_F(PaymentSignTest, OnlyAPaymentThatStandsGivesADateADocumentAndAStatementLi
     const QString bezZaloh = QStringLiteral("( Zalohova = False)");
     const QString od = QStringLiteral("01.01.2024"), doo = QStringLiteral("31.12.2024");
     const QDate dnes(2024, 12, 31);
+    QStringList idcka;
+    for (const Case& c : cases)
+        idcka << QString::number(c.id);
+    const QString doklady = QLatin1Char('[') + idcka.join(QLatin1Char(',')) + QLatin1Char(']');
     QMap<int, QVariantMap> grid, last, named, zauct;
     const auto add = [&](QMap<int, QVariantMap>& to, const db::Statement& st, const char* idColumn) {
         for (const QVariantMap& r : year.rows(st))
             to.insert(r.value(QLatin1String(idColumn)).toInt(), r);
     };
-    for (const int kniha : {50, 51}) {
+    for (const int kniha : {50, 51, 53}) {
         const QString k = QString::number(kniha);
         add(grid,
             kniha == 50 ? sql.getTbKnihaFakturByFakturDobropPrij(k, {}, vsetky, bezZaloh, true)
                         : sql.getTbKnihaFakturByFakturDobropVystav(k, {}, vsetky, bezZaloh, true),
             "ID");
-        add(last, sql.getTbKnihaFakturKoniecKnihy(k, vsetky, bezZaloh, 20), "ID");
-        add(named, sql.getTbKnihaFakturDoklady(k, vsetky, bezZaloh, QStringLiteral("[1,2,3,4,5,6,7,8,9,11,12]")), "ID");
+        add(last, sql.getTbKnihaFakturKoniecKnihy(k, vsetky, bezZaloh, 40), "ID");
+        add(named, sql.getTbKnihaFakturDoklady(k, vsetky, bezZaloh, doklady), "ID");
     }
-    add(zauct, db::Statement{QStringLiteral("SELECT * FROM SaldoOdberateliaZauct UNION ALL SELECT * FROM SaldoDodavateliaZauct"), {}, {}},
+    add(zauct,
+        db::Statement{QStringLiteral("SELECT faktID, Datum, DniPoSpl FROM SaldoOdberateliaZauct"
+                                     " UNION ALL SELECT faktID, Datum, DniPoSpl FROM SaldoDodavateliaZauct"),
+                      {},
+                      {}},
         "faktID");
     QMap<QString, QVariantMap> listing;
     for (const db::Statement& st : {sql.getTlacvystaveneFaktZaObdobie(od, doo), sql.getTlacPrijateFaktZaObdobie(od, doo)})
         for (const QVariantMap& r : year.rows(st))
             listing.insert(r.value(QStringLiteral("Cislo")).toString(), r);
-    QMap<QString, QStringList> viewLines;
+    // The payment lines of the views: dated, and the parts taken back by
+    // their amount on the paying side.
+    QMap<QString, QStringList> viewLines, viewVratene;
     for (const QVariantMap& r :
-         year.rows(db::Statement{QStringLiteral("SELECT Cislo, Datum FROM SaldoOdberateliaUhrada WHERE CUD IS NOT NULL"
-                                                " UNION ALL SELECT Cislo, Datum FROM SaldoDodavateliaUhrada"
-                                                " WHERE CUD IS NOT NULL ORDER BY 2"),
+         year.rows(db::Statement{QStringLiteral("SELECT Cislo, Datum, Dal AS Suma FROM SaldoOdberateliaUhrada"
+                                                " WHERE CUD IS NOT NULL UNION ALL SELECT Cislo, Datum, MaDat"
+                                                " FROM SaldoDodavateliaUhrada WHERE CUD IS NOT NULL ORDER BY 2"),
                                  {},
-                                 {}}))
-        viewLines[r.value(QStringLiteral("Cislo")).toString()] << r.value(QStringLiteral("Datum")).toString();
+                                 {}})) {
+        const QString cislo = r.value(QStringLiteral("Cislo")).toString();
+        if (r.value(QStringLiteral("Datum")).isNull())
+            viewVratene[cislo] << r.value(QStringLiteral("Suma")).toString();
+        else
+            viewLines[cislo] << r.value(QStringLiteral("Datum")).toString();
+    }
     // The statements of both sides: each invoice's own row (no DokladCislo
-    // of a payment: its days) and its dated payment lines; and the invoices
-    // the filter "Od:" 1 "Do:" 0 keeps.
+    // of a payment: its days) and its payment lines, dated or (a part
+    // taken back) with its amount alone, after the dated ones; and the
+    // invoices the filter "Od:" 1 "Do:" 0 keeps.
     QMap<QString, QVariantMap> doklad;
-    QMap<QString, QStringList> riadky;
+    QMap<QString, QStringList> riadky, vratene;
     QSet<QString> poSplatnosti;
     for (const bool odberatelia : {true, false}) {
         const auto vypis = [&](const char* dniOd) {
@@ -902,10 +952,15 @@ TEST_F(PaymentSignTest, OnlyAPaymentThatStandsGivesADateADocumentAndAStatementLi
         for (const QVariantMap& r : vypis("-100000")) {
             const QString cislo = r.value(QStringLiteral("Cislo")).toString();
             const bool platba = r.value(QStringLiteral("CUD")).toInt() < 50;
-            if (platba)
-                riadky[cislo] << r.value(QStringLiteral("Datum")).toString();
-            else
+            if (!platba) {
                 doklad.insert(cislo, r);
+            } else if (r.value(QStringLiteral("Datum")).isNull()) {
+                EXPECT_TRUE(r.value(QStringLiteral("DniPoSpl")).isNull()) << cislo.toStdString();
+                vratene[cislo] << r.value(odberatelia ? QStringLiteral("Dal") : QStringLiteral("MaDat")).toString();
+            } else {
+                EXPECT_TRUE(vratene.value(cislo).isEmpty()) << cislo.toStdString() << " a dated line after an undated";
+                riadky[cislo] << r.value(QStringLiteral("Datum")).toString();
+            }
         }
         for (const QVariantMap& r : vypis("1"))
             poSplatnosti.insert(r.value(QStringLiteral("Cislo")).toString());
@@ -934,13 +989,63 @@ TEST_F(PaymentSignTest, OnlyAPaymentThatStandsGivesADateADocumentAndAStatementLi
         EXPECT_EQ(doklad.value(cislo).value(QStringLiteral("Datum")).toString().toStdString(), datum.toStdString());
         EXPECT_EQ(doklad.value(cislo).value(QStringLiteral("DniPoSpl")).toInt(), c.dni) << "days late";
         EXPECT_EQ(poSplatnosti.contains(cislo), c.dni >= 1) << "listed as overdue";
-        QStringList datumy;
+        QStringList datumy, sumy;
         for (const int i : c.riadky)
             datumy << QString::fromLatin1(c.platby[i].datum);
+        // A part taken back shows what it pays on the paying side: a
+        // received invoice's payments are booked negated there.
+        for (const int i : c.vratene)
+            sumy << QString::number(c.book == 50 ? -c.platby[i].suma : c.platby[i].suma, 'f', 2);
         EXPECT_EQ(riadky.value(cislo).join(QLatin1Char(' ')).toStdString(), datumy.join(QLatin1Char(' ')).toStdString())
             << "the statement's payment lines";
+        EXPECT_EQ(vratene.value(cislo).join(QLatin1Char(' ')).toStdString(), sumy.join(QLatin1Char(' ')).toStdString())
+            << "the statement's parts taken back";
         EXPECT_EQ(viewLines.value(cislo).join(QLatin1Char(' ')).toStdString(), datumy.join(QLatin1Char(' ')).toStdString())
             << "the view's payment lines";
+        EXPECT_EQ(viewVratene.value(cislo).join(QLatin1Char(' ')).toStdString(), sumy.join(QLatin1Char(' ')).toStdString())
+            << "the view's parts taken back";
+    }
+}
+
+// Every statement that carries the rule of the payments that stand stays
+// in the connection's statement cache after its run, so that opening a
+// list again does not prepare it anew: its columns are named (a text with
+// a column star is prepared afresh at each run, as its columns follow the
+// schema).
+TEST_F(PaymentSignTest, EveryStatementCarryingTheRuleIsKeptInTheStatementCache)
+{
+    const QString vsetky = QStringLiteral("(OldYear=True or OldYear=False)");
+    const QString bezZaloh = QStringLiteral("( Zalohova = False)");
+    const QString od = QStringLiteral("01.01.2024"), doo = QStringLiteral("31.12.2024");
+    const QString a = QStringLiteral("Áno");
+    const QString k51 = QStringLiteral("51");
+    const std::pair<const char*, db::Statement> statements[] = {
+        {"the issued book", sql.getTbKnihaFakturByFakturDobropVystav(k51, {}, vsetky, bezZaloh, true)},
+        {"the received book", sql.getTbKnihaFakturByFakturDobropPrij(QStringLiteral("50"), {}, vsetky, bezZaloh, true)},
+        {"the book's last documents", sql.getTbKnihaFakturKoniecKnihy(k51, vsetky, bezZaloh, 20)},
+        {"the documents named", sql.getTbKnihaFakturDoklady(k51, vsetky, bezZaloh, QStringLiteral("[1,2]"))},
+        {"the issued invoices' list", sql.getTlacvystaveneFaktZaObdobie(od, doo)},
+        {"the received invoices' list", sql.getTlacPrijateFaktZaObdobie(od, doo)},
+        {"the customers' statement",
+         sql.getTlacSaldoKontoOdberatelia(od, doo, a, a, a, QStringLiteral("0"), QStringLiteral("0"),
+                                          QStringLiteral("00000000"), QDate(2024, 12, 31))},
+        {"the suppliers' statement",
+         sql.getTlacSaldoKontoDodavatelia(od, doo, a, a, a, QStringLiteral("1"), QStringLiteral("30"),
+                                          QStringLiteral("12345678"), QDate(2024, 12, 31))},
+    };
+    const auto cached = [this](const QString& text) {
+        const QByteArray utf8 = text.toUtf8();
+        for (sqlite3_stmt* s = sqlite3_next_stmt(year.conn().handle(), nullptr); s;
+             s = sqlite3_next_stmt(year.conn().handle(), s))
+            if (utf8 == sqlite3_sql(s))
+                return true;
+        return false;
+    };
+    for (const auto& [what, st] : statements) {
+        SCOPED_TRACE(what);
+        ASSERT_FALSE(st.sql.isEmpty());
+        year.rows(st);
+        EXPECT_TRUE(cached(st.sql));
     }
 }
 

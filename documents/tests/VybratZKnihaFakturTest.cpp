@@ -419,13 +419,13 @@ TEST_F(VybratZVelkejKnihyTest, TheLastDocumentsComeFirstWithTheirPaymentsThenThe
             EXPECT_EQ(it.value(), vsetkyPlatby.value(it.key())) << it.key();
     }
     // Document 70, among the first rows: paid twice and offset; the entry
-    // through the book pays nothing; the latest entry's number, journal and
-    // date each count.
+    // through the book pays nothing; the number, journal and date are those
+    // of the latest payment (journal 6 of 25.01, not the offset's journal 7).
     auto form = otvorit(51);
     ASSERT_TRUE(form->locate(QStringLiteral("ID"), 70));
     EXPECT_DOUBLE_EQ(form->currentValue(QStringLiteral("Uhrada")).toDouble(), 20.25 + 7.5 + 3);
     EXPECT_EQ(form->currentValue(QStringLiteral("UctCislo")).toString(), QStringLiteral("2070"));
-    EXPECT_EQ(form->currentValue(QStringLiteral("Dennik_FK")).toString(), QStringLiteral("7"));
+    EXPECT_EQ(form->currentValue(QStringLiteral("Dennik_FK")).toString(), QStringLiteral("6"));
     EXPECT_EQ(form->currentValue(QStringLiteral("Datum")).toString(), QStringLiteral("25.01.2024"));
 }
 

@@ -49,10 +49,12 @@ db::Statement plainInvoiceBook(const QString& obFrom, const QString& ObTo, bool 
     // its posting side (an offset against its kind, a refund against money
     // or another settlement account) negated. No payment date while the
     // payments come to 0.00. The date is the last one of a payment of the
-    // period that is something and that no payment of the opposite amount
-    // takes back: one is taken back for each such payment, the latest
-    // first (a payment stands while the later ones of its amount are no
-    // fewer than those of the opposite amount).
+    // period that stands. Of a document's entries of one size, in the order
+    // of date, entry and side, S counts those paying in the direction of
+    // its total less those paying the opposite, up to each, and N all of
+    // them: a payment stands when it lifts S to a level above 0 that the
+    // end still holds and that no later payment lifts S to again (else a
+    // reversal took it back).
     const QString entries =
         QStringLiteral("SELECT ud.%1 AS Kniha, ud.%2 AS FaktID, RoundD(CAST(ud.Ciastka AS REAL), 2) AS Ciastka,"
                        " ud.Datum, ud.ID, %9 AS Strana"
@@ -65,15 +67,25 @@ db::Statement plainInvoiceBook(const QString& obFrom, const QString& ObTo, bool 
             .arg(own, ownId, other, otherId, kPaymentEntry, books, inPeriod, ownAccount,
                  received ? QStringLiteral("0") : QStringLiteral("1"))
             .arg(received ? QStringLiteral("1") : QStringLiteral("0"));
+    const QString sameSize = QStringLiteral("l.Kniha = k.Kniha AND l.FaktID = k.FaktID AND abs(l.K) = abs(k.K)");
+    const QString upTo = QStringLiteral("(l.Datum < k.Datum OR l.Datum = k.Datum AND (l.ID < k.ID OR l.ID = k.ID"
+                                        " AND l.Strana <= k.Strana))");
+    const QString levels =
+        QStringLiteral("k AS (SELECT pl.Kniha, pl.FaktID, pl.Ciastka, pl.Datum, pl.ID, pl.Strana,"
+                       " CAST(round(pl.Ciastka * 100) AS INTEGER) * iif(f.SumSDph < 0, -1, 1) AS K FROM pl"
+                       " LEFT JOIN tbKnihFaktur f ON f.ID = pl.FaktID AND f.DennikCislo = pl.Kniha),"
+                       " ks AS (SELECT k.Kniha, k.FaktID, k.Ciastka, k.Datum, k.ID, k.Strana, k.K,"
+                       " (SELECT total(sign(l.K)) FROM k l WHERE %1 AND %2) AS S,"
+                       " (SELECT total(sign(l.K)) FROM k l WHERE %1) AS N FROM k)")
+            .arg(sameSize, upTo);
     const QString payments =
-        QStringLiteral("SELECT Kniha, FaktID, SUM(Ciastka) AS Ciastka, MAX(CASE WHEN abs(Ciastka) > 0.005"
-                       " AND (SELECT count(*) FROM pl l WHERE l.Kniha = pl.Kniha AND l.FaktID = pl.FaktID"
-                       " AND abs(l.Ciastka - pl.Ciastka) < 0.005 AND (l.Datum > pl.Datum OR l.Datum = pl.Datum"
-                       " AND (l.ID > pl.ID OR l.ID = pl.ID AND l.Strana > pl.Strana)))"
-                       " >= (SELECT count(*) FROM pl o WHERE o.Kniha = pl.Kniha AND o.FaktID = pl.FaktID"
-                       " AND abs(o.Ciastka + pl.Ciastka) < 0.005) THEN Datum END) AS Datum FROM pl GROUP BY Kniha, FaktID");
+        QStringLiteral("SELECT Kniha, FaktID, SUM(Ciastka) AS Ciastka, MAX(CASE WHEN K > 0 AND S >= 1 AND S <= N"
+                       " AND NOT EXISTS (SELECT 1 FROM ks l WHERE l.Kniha = ks.Kniha AND l.FaktID = ks.FaktID"
+                       " AND l.K = ks.K AND l.S = ks.S AND (l.Datum > ks.Datum OR l.Datum = ks.Datum"
+                       " AND (l.ID > ks.ID OR l.ID = ks.ID AND l.Strana > ks.Strana)))"
+                       " THEN Datum END) AS Datum FROM ks GROUP BY Kniha, FaktID");
     db::Statement st;
-    st.sql = QStringLiteral("WITH pl AS (%5) "
+    st.sql = QStringLiteral("WITH pl AS (%5), %6 "
                             "SELECT kf.Cislo, kf.VarSymb, GetDateInCHAR(kf.DatumZaknihovania) AS DatumZaknihovania,"
                             " FloatToChar(kf.SumSDph, 8, 2) AS SumBezDph, GetDateInCHAR(kf.DatumSplat) AS DatumSplat,"
                             " GetDateInCHAR(kf.DatumZauct) AS DatumZauct, FloatToChar(p.Ciastka, 8, 2) AS Uhradene,"
@@ -85,7 +97,7 @@ db::Statement plainInvoiceBook(const QString& obFrom, const QString& ObTo, bool 
                             " AND kf.DatumZaknihovania >= ? AND kf.DatumZaknihovania <= ?"
                             " ORDER BY %4kf.Cislo, kf.ID")
                  .arg(received ? QStringLiteral(", kf.DennikCislo") : QString(), payments, books,
-                      received ? QStringLiteral("kf.DennikCislo, ") : QString(), entries);
+                      received ? QStringLiteral("kf.DennikCislo, ") : QString(), entries, levels);
     st.positional = {*od, *doo, *od, *doo, *od, *doo};
     return st;
 }
@@ -138,7 +150,7 @@ db::Statement plainPartnerStatement(bool customers, const QString& saldoOd, cons
                  " UNION ALL"
                  " SELECT u.CUK, u.Cislo, u.VarSymb, u.DatumSplat,"
                  " CAST(julianday(u.Datum) - julianday(u.DatumSplat) AS INTEGER), u.CUD, u.DokladCislo, u.Datum,"
-                 " u.MaDat, u.Dal, u.Popis, u.ICO, u.DatumZaknihovania, u.Nazov, v.faktID, 1"
+                 " u.MaDat, u.Dal, u.Popis, u.ICO, u.DatumZaknihovania, u.Nazov, v.faktID, iif(u.Datum IS NULL, 2, 1)"
                  " FROM v JOIN %2 u ON u.faktID = v.faktID WHERE u.CUD IS NOT NULL) AS Egyben"
                  " ORDER BY Nazov, Cislo, VarSymb, faktID, Riadok, Datum, CUD, CAST(DokladCislo AS INTEGER)")
                  .arg(QLatin1String(paid), QLatin1String(uhrada), QLatin1String(amount), QLatin1String(zauct),
