@@ -127,6 +127,13 @@ DecodedPictures::Stamp stampOf(const QFileInfo& info)
     return DecodedPictures::Stamp{info.lastModified(), info.size(), 0};
 }
 
+DecodedPictures::Stamp stampOf(const struct stat& st)
+{
+    return DecodedPictures::Stamp{
+        QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000),
+        qint64(st.st_size), quint64(st.st_ino)};
+}
+
 // A shipped picture opened as no other user could have changed it; -1 when
 // it cannot be opened. A refusal throws.
 int openShippedPicture(const QString& file, DecodedPictures::Stamp& stamp)
@@ -138,9 +145,7 @@ int openShippedPicture(const QString& file, DecodedPictures::Stamp& stamp)
             ::close(fd);
         return -1;
     }
-    stamp = DecodedPictures::Stamp{
-        QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000),
-        qint64(st.st_size), quint64(st.st_ino)};
+    stamp = stampOf(st);
     return fd;
 }
 
@@ -148,6 +153,21 @@ struct Descriptor {
     int fd;
     ~Descriptor() { ::close(fd); }
 };
+
+// The picture of an open file, decoded once for its stamp.
+QImage decodedPicture(int fd, const QString& file, const DecodedPictures::Stamp& stamp)
+{
+    DecodedPictures& pictures = DecodedPictures::instance();
+    const QString key = QFileInfo(file).absoluteFilePath();
+    if (QImage kept = pictures.find(key, stamp); !kept.isNull())
+        return kept;
+    QFile device;
+    if (!device.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return QImage();
+    const QImage loaded = QImageReader(&device).read();
+    pictures.keep(key, stamp, loaded);
+    return loaded;
+}
 
 } // namespace
 
@@ -167,19 +187,7 @@ QImage imageFile(const QString& file)
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return QImage();
-    const DecodedPictures::Stamp stamp{
-        QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000),
-        qint64(st.st_size), quint64(st.st_ino)};
-    DecodedPictures& pictures = DecodedPictures::instance();
-    const QString key = QFileInfo(file).absoluteFilePath();
-    if (QImage kept = pictures.find(key, stamp); !kept.isNull())
-        return kept;
-    QFile device;
-    if (!device.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        return QImage();
-    const QImage loaded = QImageReader(&device).read();
-    pictures.keep(key, stamp, loaded);
-    return loaded;
+    return decodedPicture(fd, file, stampOf(st));
 }
 
 bool imageReadable(const QString& file)
@@ -205,16 +213,7 @@ QImage shippedImageFile(const QString& file)
     if (fd < 0)
         return QImage();
     const Descriptor open{fd};
-    DecodedPictures& pictures = DecodedPictures::instance();
-    const QString key = QFileInfo(file).absoluteFilePath();
-    if (QImage kept = pictures.find(key, stamp); !kept.isNull())
-        return kept;
-    QFile device;
-    if (!device.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        return QImage();
-    const QImage loaded = QImageReader(&device).read();
-    pictures.keep(key, stamp, loaded);
-    return loaded;
+    return decodedPicture(fd, file, stamp);
 }
 
 bool shippedImageReadable(const QString& file)
