@@ -60,12 +60,7 @@ int ulozitNastavenia(QDialog& dialog)
 {
     auto& d = dynamic_cast<TFZakladneNastavenia&>(dialog);
     d.Edit_Ulica->setText(QStringLiteral("Hlavná %1").arg(::getpid()));
-    if (d.Edit_ObchRegist->text().trimmed().isEmpty())
-        d.Edit_ObchRegist->setText(QStringLiteral("OR Bratislava I, Vložka 1/B"));
-    if (d.Edit_Pobocka->text().trimmed().isEmpty())
-        d.Edit_Pobocka->setText(QStringLiteral("Bratislava"));
-    if (d.ComboBox_BankUst->currentIndex() < 0)
-        d.ComboBox_BankUst->setCurrentIndex(0);
+    startup::doplnitZaznamOrganizacie(d);
     d.ComboBox_Mesiac->setCurrentIndex(11);
     d.Timer_ZmenaTimer();
     d.BitBtn_Ulozit->click();

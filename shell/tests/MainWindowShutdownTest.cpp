@@ -218,12 +218,7 @@ TEST_F(MainWindowShutdownTest, AfterTheSettingsTheYearsValuesAreReadAgain)
         EXPECT_EQ(log, QStringList{"8:close"});
         auto& d = dynamic_cast<TFZakladneNastavenia&>(dialog);
         d.ComboBox_Rok->setCurrentIndex(d.ComboBox_Rok->findText(QStringLiteral("2025")));
-        if (d.Edit_ObchRegist->text().trimmed().isEmpty())
-            d.Edit_ObchRegist->setText(QStringLiteral("OR Bratislava I, Vložka 1/B"));
-        if (d.Edit_Pobocka->text().trimmed().isEmpty())
-            d.Edit_Pobocka->setText(QStringLiteral("Bratislava"));
-        if (d.ComboBox_BankUst->currentIndex() < 0)
-            d.ComboBox_BankUst->setCurrentIndex(0);
+        startup::doplnitZaznamOrganizacie(d);
         d.Timer_ZmenaTimer();
         d.BitBtn_Ulozit->click();
         EXPECT_TRUE(d.isSaved());

@@ -290,15 +290,8 @@ TEST_F(StartUpRefusalTest, AYearAnotherMemberClosedIntoIsReachedThroughUlozit)
                 EXPECT_EQ(d.ComboBox_Rok->currentText(), QStringLiteral("2025"));
                 EXPECT_TRUE(d.BitBtn_Ulozit->isEnabled());
             }
-            // The organisation's record made whole, as the save asks.
-            if (p.ulozit) {
-                if (d.Edit_ObchRegist->text().trimmed().isEmpty())
-                    d.Edit_ObchRegist->setText(QStringLiteral("OR Bratislava I, Vložka 1/B"));
-                if (d.Edit_Pobocka->text().trimmed().isEmpty())
-                    d.Edit_Pobocka->setText(QStringLiteral("Bratislava"));
-                if (d.ComboBox_BankUst->currentIndex() < 0)
-                    d.ComboBox_BankUst->setCurrentIndex(0);
-            }
+            if (p.ulozit)
+                startup::doplnitZaznamOrganizacie(d);
             d.Timer_ZmenaTimer();
             (p.ulozit ? d.BitBtn_Ulozit : d.BitBtn_Cancel)->click();
             EXPECT_EQ(d.isSaved(), p.ulozit);

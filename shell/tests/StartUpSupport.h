@@ -20,6 +20,7 @@
 #include "VyberOrganizacieU.h"
 #include "VyberRokaU.h"
 #include "YearSchemaU.h"
+#include "ZakladneNastaveniaU.h"
 #include "ShownTexts.h"
 
 #include <QAction>
@@ -214,5 +215,17 @@ inline const QString kParametersIncomplete = QStringLiteral("0110011000100");
 inline const QString kRefused = QStringLiteral("0110111010000");
 inline const QString kNotSignedIn = QStringLiteral("0100000010000");
 inline const QString kNoOrganisation = QStringLiteral("0110001010000");
+
+// The organisation's record in "Základné nastavenia" made whole where the
+// first start left it short, as its save asks.
+inline void doplnitZaznamOrganizacie(TFZakladneNastavenia& d)
+{
+    if (d.Edit_ObchRegist->text().trimmed().isEmpty())
+        d.Edit_ObchRegist->setText(QStringLiteral("OR Bratislava I, Vložka 1/B"));
+    if (d.Edit_Pobocka->text().trimmed().isEmpty())
+        d.Edit_Pobocka->setText(QStringLiteral("Bratislava"));
+    if (d.ComboBox_BankUst->currentIndex() < 0)
+        d.ComboBox_BankUst->setCurrentIndex(0);
+}
 
 } // namespace startup
