@@ -129,38 +129,40 @@ struct Fixture {
     // not made through an invoice book: summed, with the number, journal and
     // date of the last payment that stands), every value read once. While
     // every payment of an invoice pays in its direction the last one is the
-    // greatest by date and entry (its ID the last 19 characters of Kluc);
-    // else its payments are judged, those of all such invoices in one pass:
-    // of those of one size in the order of date and entry, the last that
+    // greatest by date, journal and entry (its ID the last 19 characters of
+    // Kluc); else its payments are judged, those of all such invoices in one
+    // pass: of those of one size in the order of date (a day's payments
+    // before its reversals, by journal), journal and entry, the last that
     // stands is the last to lift S, the payments less the reversals so far,
-    // to N, all of them, above 0.
+    // to N, all of them.
     static const QString& bareSql()
     {
         static const QString platby = QStringLiteral(
-            "SELECT ud.FaktKnih AS Kniha, ud.Fakt_FK AS Doklad, ud.ID, ud.Datum, ud.Ciastka"
+            "SELECT ud.FaktKnih AS Kniha, ud.Fakt_FK AS Doklad, ud.ID, ud.Datum, ud.Dennik_FK, ud.Ciastka"
             " FROM tbUctovDennik ud WHERE ud.FaktKnih = 50 AND ud.Pr_FaktKnih IS NOT NULL"
             " AND NOT (ud.CezKniha BETWEEN 50 AND 53)"
-            " UNION ALL SELECT ud.Pr_FaktKnih, ud.Pr_Fakt_FK, ud.ID, ud.Datum, -ud.Ciastka"
+            " UNION ALL SELECT ud.Pr_FaktKnih, ud.Pr_Fakt_FK, ud.ID, ud.Datum, ud.Dennik_FK, -ud.Ciastka"
             " FROM tbUctovDennik ud WHERE ud.Pr_FaktKnih = 50 AND ud.FaktKnih IN (50, 52)"
             " AND NOT (ud.CezKniha BETWEEN 50 AND 53)");
         static const QString sql = QStringLiteral(
             "WITH p AS (SELECT Kniha, Doklad, SUM(Ciastka) AS Ciastka, MIN(Ciastka) AS Najmenej,"
-            " MAX(Ciastka) AS Najviac, MAX(Datum || substr('0000000000000000000' || ID, -19)) AS Kluc"
+            " MAX(Ciastka) AS Najviac, MAX(Datum || substr('00' || Dennik_FK, -2) || substr('0000000000000000000' || ID, -19))"
+            " AS Kluc"
             " FROM (%1) GROUP BY Kniha, Doklad),"
             " pomale AS (SELECT p.Doklad, iif(kf.SumSDph < 0, -1, 1) AS Smer FROM p"
             " JOIN tbKnihFaktur kf ON kf.ID = p.Doklad"
             " WHERE NOT iif(kf.SumSDph < 0, p.Najviac < -0.005, p.Najmenej > 0.005)),"
-            " j AS (SELECT x.Fakt_FK AS Doklad, x.ID, x.Datum, CAST(round(x.Ciastka * 100) AS INTEGER) * Smer AS K"
+            " j AS (SELECT x.Fakt_FK AS Doklad, x.ID, x.Datum, x.Dennik_FK, CAST(round(x.Ciastka * 100) AS INTEGER) * Smer AS K"
             " FROM pomale CROSS JOIN tbUctovDennik x ON x.FaktKnih = 50 AND x.Fakt_FK = pomale.Doklad"
             " WHERE x.Pr_FaktKnih IS NOT NULL AND NOT (x.CezKniha BETWEEN 50 AND 53)"
-            " UNION ALL SELECT x.Pr_Fakt_FK, x.ID, x.Datum, -CAST(round(x.Ciastka * 100) AS INTEGER) * Smer"
+            " UNION ALL SELECT x.Pr_Fakt_FK, x.ID, x.Datum, x.Dennik_FK, -CAST(round(x.Ciastka * 100) AS INTEGER) * Smer"
             " FROM pomale CROSS JOIN tbUctovDennik x ON x.Pr_FaktKnih = 50 AND x.Pr_Fakt_FK = pomale.Doklad"
             " WHERE x.FaktKnih IN (50, 52) AND NOT (x.CezKniha BETWEEN 50 AND 53)),"
-            " s AS (SELECT Doklad, MAX(iif(K > 0 AND S = N AND N > 0,"
-            " Datum || substr('0000000000000000000' || ID, -19), NULL)) AS Kluc FROM ("
-            "SELECT Doklad, ID, Datum, K, sum(sign(K)) OVER (w ROWS UNBOUNDED PRECEDING) AS S,"
+            " s AS (SELECT Doklad, MAX(iif(K > 0 AND S = N,"
+            " Datum || substr('00' || Dennik_FK, -2) || substr('0000000000000000000' || ID, -19), NULL)) AS Kluc FROM ("
+            "SELECT Doklad, ID, Datum, Dennik_FK, K, sum(sign(K)) OVER (w ROWS UNBOUNDED PRECEDING) AS S,"
             " sum(sign(K)) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS N FROM j"
-            " WINDOW w AS (PARTITION BY Doklad, abs(K) ORDER BY Datum, ID)) GROUP BY Doklad)"
+            " WINDOW w AS (PARTITION BY Doklad, abs(K) ORDER BY Datum, K < 0, Dennik_FK, ID)) GROUP BY Doklad)"
             " SELECT kf.ID, kf.DennikCislo, kf.Cislo, kf.DatumZaknihovania, kf.DatumPrian, kf.DatumVystav,"
             " kf.DatumDodania, kf.DatVyhot, kf.DatumSplat, kf.DatumZauct, kf.SumBezDph, kf.SumaDph, kf.SumSDph,"
             " kf.VarSymb, kf.CisloDokladu, kf.KonsSymb, kf.CisloObjednavky, kf.Popis, kf.Storno, kf.Zalohova,"

@@ -168,8 +168,9 @@ struct Fixture {
         // payment of the period pays in the invoice's direction; else the
         // payments of the period of the invoices paid with both signs or
         // 0.00 are judged in one pass: of those of one size in the order of
-        // date and entry, the last that stands is the last to lift S, the
-        // payments less the reversals so far, to N, all of them, above 0.
+        // date (a day's payments before its reversals), journal and entry,
+        // the last that stands is the last to lift S, the payments less the
+        // reversals so far, to N, all of them.
         const QString platby = QStringLiteral(
             "SELECT ud.%1 AS Kniha, ud.%2 AS FaktID, %4SUM(CAST(ud.Ciastka AS REAL)) AS Ciastka,"
             " %4%5(ud.Ciastka) AS Najmenej, %4%6(ud.Ciastka) AS Najviac,"
@@ -177,7 +178,7 @@ struct Fixture {
             " AND NOT (ud.CezKniha BETWEEN 50 AND 53) AND ud.Datum >= ?1 AND ud.Datum <= ?2"
             " GROUP BY ud.%1, ud.%2");
         const QString judged = QStringLiteral(
-            "SELECT x.%1 AS FaktID, x.Datum, x.ID, %3CAST(round(x.Ciastka * 100) AS INTEGER)"
+            "SELECT x.%1 AS FaktID, x.Datum, x.Dennik_FK, x.ID, %3CAST(round(x.Ciastka * 100) AS INTEGER)"
             " * iif(kf.SumSDph < 0, -1, 1) AS K FROM pomale JOIN tbKnihFaktur kf ON kf.ID = pomale.FaktID"
             " CROSS JOIN tbUctovDennik x ON x.%2 = kf.DennikCislo AND x.%1 = kf.ID"
             " WHERE x.%4 AND NOT (x.CezKniha BETWEEN 50 AND 53) AND x.Datum >= ?1 AND x.Datum <= ?2");
@@ -187,10 +188,10 @@ struct Fixture {
                 " pomale AS (SELECT FaktID FROM p1 WHERE NOT (Najmenej > 0.005 OR Najviac < -0.005)"
                 " UNION SELECT FaktID FROM p2),"
                 " j AS (%3 UNION ALL %4),"
-                " sd AS (SELECT FaktID, MAX(iif(K > 0 AND S = N AND N > 0, Datum, NULL)) AS Datum FROM ("
+                " sd AS (SELECT FaktID, MAX(iif(K > 0 AND S = N, Datum, NULL)) AS Datum FROM ("
                 "SELECT FaktID, Datum, K, sum(sign(K)) OVER (w ROWS UNBOUNDED PRECEDING) AS S,"
                 " sum(sign(K)) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS N FROM j"
-                " WINDOW w AS (PARTITION BY FaktID, abs(K) ORDER BY Datum, ID)) GROUP BY FaktID)"
+                " WINDOW w AS (PARTITION BY FaktID, abs(K) ORDER BY Datum, K < 0, Dennik_FK, ID)) GROUP BY FaktID)"
                 " SELECT kf.Cislo, kf.VarSymb, kf.DatumZaknihovania, kf.SumSDph, kf.DatumSplat, kf.DatumZauct,"
                 " iif(p1.Ciastka IS NULL, p2.Ciastka, p1.Ciastka + coalesce(p2.Ciastka, 0)) AS Uhradene,"
                 " iif(abs(coalesce(p1.Ciastka, 0) + coalesce(p2.Ciastka, 0)) > 0.005,"
@@ -228,11 +229,11 @@ struct Fixture {
         // rule counts it: K, in cents, in the invoice's direction). An
         // invoice with an entry that pays 0.00 or the opposite way has its
         // entries judged, all such in one pass: of those of one size in the
-        // order of date and entry, a payment stands while S, the payments
-        // less the reversals so far, never falls below its own, and a
-        // reversal is a part taken back when it sets a new low of S below 0
-        // that S ends at or under (N); a part taken back comes without a
-        // date, after the others.
+        // order of date (a day's payments before its reversals), journal and
+        // entry, a payment stands while S, the payments less the reversals so
+        // far, never falls below its own, and a reversal is a part taken back
+        // when it sets a new low of S below 0; a part taken back comes without
+        // a date, after the others.
         const QString invoices = QStringLiteral(
             " FROM tbKnihFaktur kf LEFT JOIN tbObchPart op ON op.ID = kf.ObchPartn_FK"
             " WHERE kf.DennikCislo IN (51, 53) AND kf.Storno = 0 AND kf.DatumZaknihovania >= ?1"
@@ -261,16 +262,15 @@ struct Fixture {
                 + QStringLiteral("), pomale AS (SELECT DISTINCT faktID FROM p WHERE K <= 0),"
                                  " j AS (SELECT faktID, FaktCislo, VarSymb, DatumSplat, Ico, DatumZaknihovania, Nazov,"
                                  " ID, Dennik_FK, Cislo, Datum, Ciastka, Popis,"
-                                 " K > 0 AND S > 0 AND S <= min(S) OVER (w ROWS BETWEEN CURRENT ROW AND UNBOUNDED"
-                                 " FOLLOWING) AS Stoji, K < 0 AND S >= N AND S < min(0, coalesce(min(S) OVER (w ROWS"
+                                 " K > 0 AND S <= min(S) OVER (w ROWS BETWEEN CURRENT ROW AND UNBOUNDED"
+                                 " FOLLOWING) AS Stoji, K < 0 AND S < min(0, coalesce(min(S) OVER (w ROWS"
                                  " BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)) AS Vratena"
                                  " FROM (SELECT faktID, FaktCislo, VarSymb, DatumSplat, Ico, DatumZaknihovania, Nazov,"
                                  " ID, Dennik_FK, Cislo, Datum, Ciastka, Popis, K,"
                                  " sum(sign(K)) OVER (w ROWS UNBOUNDED PRECEDING) AS S,"
-                                 " sum(sign(K)) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS N"
                                  " FROM p WHERE faktID IN pomale WINDOW w AS (PARTITION BY faktID, abs(K)"
-                                 " ORDER BY Datum, ID))"
-                                 " WINDOW w AS (PARTITION BY faktID, abs(K) ORDER BY Datum, ID))"
+                                 " ORDER BY Datum, K < 0, Dennik_FK, ID))"
+                                 " WINDOW w AS (PARTITION BY faktID, abs(K) ORDER BY Datum, K < 0, Dennik_FK, ID))"
                                  " SELECT Cislo, VarSymb, DatumSplat, CUD, DokladCislo, Datum, Ciastka, Popis, Ico,"
                                  " DatumZaknihovania, Nazov FROM ("
                                  "SELECT f.Cislo, f.VarSymb, f.DatumSplat, f.DennikCislo AS CUD, NULL AS DokladCislo,"

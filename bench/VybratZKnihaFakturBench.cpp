@@ -232,13 +232,13 @@ struct Fixture {
     // columns the picker shows) with their partner and their payments
     // summed, with the number and journal of the last payment that stands:
     // while every payment pays in the document's direction the last one
-    // (by date and entry: SQLite gives the columns beside the one MAX of a
-    // group from the row that holds it), while all pay the other way none,
-    // else the last that stands of those of the documents paid both ways,
-    // judged in one pass: of those of one size in the order of date and
-    // entry, the last that stands is the last to lift S, the payments less
-    // the reversals so far, to N, all of them, above 0. An entry of 0.00 is
-    // no payment.
+    // (by date, journal and entry: SQLite gives the columns beside the one
+    // MAX of a group from the row that holds it), while all pay the other
+    // way none, else the last that stands of those of the documents paid
+    // both ways, judged in one pass: of those of one size in the order of
+    // date (a day's payments before its reversals), journal and entry, the
+    // last that stands is the last to lift S, the payments less the
+    // reversals so far, to N, all of them. An entry of 0.00 is no payment.
     static QString leastQuery(const QString& documents)
     {
         return QStringLiteral(
@@ -248,15 +248,17 @@ struct Fixture {
                    " AND ud.Pr_Fakt_FK = d.ID AND ud.CezKniha NOT IN (50, 51, 52, 53)),"
                    " p AS (SELECT ID, SUM(Ciastka) AS Ciastka, total(Ciastka > 0.005) AS Kladne,"
                    " total(Ciastka < -0.005) AS Zaporne,"
-                   " MAX(iif(abs(Ciastka) < 0.005, NULL, unixepoch(Datum) << 30 | Zapis)) AS Posledna,"
+                   " MAX(iif(abs(Ciastka) < 0.005, NULL, (unixepoch(Datum) / 86400 << 37) | (Dennik_FK << 30) | Zapis))"
+                   " AS Posledna,"
                    " Cislo, Dennik_FK FROM pl GROUP BY ID),"
-                   " s AS (SELECT ID, MAX(unixepoch(Datum) << 30 | Zapis) AS Posledna, Cislo, Dennik_FK FROM ("
+                   " s AS (SELECT ID, MAX((unixepoch(Datum) / 86400 << 37) | (Dennik_FK << 30) | Zapis) AS Posledna, Cislo,"
+                   " Dennik_FK FROM ("
                    "SELECT ID, Zapis, Datum, Cislo, Dennik_FK, K, sum(sign(K)) OVER (w ROWS UNBOUNDED PRECEDING) AS S,"
                    " sum(sign(K)) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS N FROM ("
                    "SELECT ID, Zapis, Datum, Cislo, Dennik_FK, CAST(round(Ciastka * 100) AS INTEGER) * Smer AS K"
                    " FROM pl WHERE ID IN (SELECT ID FROM p WHERE Kladne > 0 AND Zaporne > 0))"
-                   " WINDOW w AS (PARTITION BY ID, abs(K) ORDER BY Datum, Zapis))"
-                   " WHERE K > 0 AND S = N AND N > 0 GROUP BY ID)"
+                   " WINDOW w AS (PARTITION BY ID, abs(K) ORDER BY Datum, K < 0, Dennik_FK, Zapis))"
+                   " WHERE K > 0 AND S = N GROUP BY ID)"
                    " SELECT d.ID, d.Cislo, d.DatumVystav, d.DatVyhot, d.DatumSplat, d.DatumZauct, d.SumSDph,"
                    " d.VarSymb, d.KonsSymb, d.CisloObjednavky, d.Popis, op.Nazov, op.Ico, op.Obec, d.SpecSymb,"
                    " p.Ciastka, iif(abs(coalesce(p.Ciastka, 0)) > 0.005, iif(iif(d.SumSDph < 0, p.Kladne = 0,"

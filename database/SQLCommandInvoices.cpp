@@ -209,10 +209,10 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
     // payment taken back or a part taken back), all three of that one
     // entry; none while what it is paid (uhradene) comes to 0.00. An entry
     // of 0.00 is no payment. pay counts the payments below 0 (Zaporne) and
-    // above 0 (Kladne) and keeps the one last by date and entry (the
-    // greatest of the date's seconds shifted above the entry's ID, which
-    // lies far below 2^30): SQLite gives the columns beside the one MAX of a
-    // group from the row that holds it. While all the payments pay in the
+    // above 0 (Kladne) and keeps the one last by date, journal and entry
+    // (the greatest of the date's day shifted above the journal's number,
+    // shifted above the entry's ID, which lies far below 2^30): SQLite gives
+    // the columns beside the one MAX of a group from the row that holds it. While all the payments pay in the
     // document's direction, all stand (vsetkyStoja) and the last is pay's;
     // while all pay the other way, none stands; else (payments of both
     // signs) the payments are judged (SQLUzavierkaCommands::urovneUhrad).
@@ -223,7 +223,7 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
     // the rule where no document needs it.
     const auto kluc = [](const QString& zaznam) {
         const QString z = zaznam.isEmpty() ? QString() : zaznam + QLatin1Char('.');
-        return QStringLiteral("(unixepoch(%1Datum) << 30 | %1ID)").arg(z);
+        return QStringLiteral("((unixepoch(%1Datum) / 86400 << 37) | (coalesce(%1Dennik_FK, 0) << 30) | %1ID)").arg(z);
     };
     const auto vsetkyStoja = [](const QString& dokument) {
         return QStringLiteral("iif(%1.SumSDph < 0, pay.Kladne = 0, pay.Zaporne = 0)").arg(dokument);
@@ -244,7 +244,7 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
     const QString lastJoin =
         pocet > 0 || doklady
             ? QStringLiteral(" LEFT JOIN tbUctovDennik pz ON pz.ID = iif(pay.Kladne > 0 AND pay.Zaporne > 0,"
-                             " (SELECT ID FROM (%1) WHERE %2 ORDER BY Datum DESC, ID DESC LIMIT 1), NULL)")
+                             " (SELECT ID FROM (%1) WHERE %2 ORDER BY Datum DESC, Dennik_FK DESC, ID DESC LIMIT 1), NULL)")
                   .arg(SQLUzavierkaCommands::urovneUhrad(SQLUzavierkaCommands::platbyFaktur(
                            QStringLiteral("(SELECT d.DennikCislo AS Kniha, d.ID AS Doklad, %1 AS Smer) jd")
                                .arg(SQLUzavierkaCommands::smerUhrady(QStringLiteral("d.SumSDph"))),

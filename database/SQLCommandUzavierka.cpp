@@ -692,13 +692,15 @@ QString SQLUzavierkaCommands::platbyFaktur(const QString& zdroj, const QString& 
 {
     QString dalsie;
     for (const QString& s : stlpce.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        dalsie += QStringLiteral(", x.") + s.trimmed();
+        if (s.trimmed() != QLatin1String("Dennik_FK"))
+            dalsie += QStringLiteral(", x.") + s.trimmed();
     // CROSS JOIN keeps the source outside, so that each invoice's entries
     // are read through its index rather than every entry of the books.
     QStringList strany;
     for (const bool dal : {false, true}) {
         const QString uhrada = uhradaZaznamu(QStringLiteral("x"), dal);
         strany << QStringLiteral("SELECT x.%1FaktKnih AS Kniha, x.%1Fakt_FK AS Doklad, x.ID, %2 AS Strana, x.Datum,"
+                                 " x.Dennik_FK,"
                                  " %3 AS Ciastka, %4 AS Smer%5 FROM %6 CROSS JOIN tbUctovDennik x ON x.%1FaktKnih = %7"
                                  " AND x.%1Fakt_FK = %8 WHERE ")
                           .arg(dal ? QStringLiteral("Pr_") : QString(), dal ? QStringLiteral("1") : QStringLiteral("0"),
@@ -715,16 +717,27 @@ namespace {
 // one invoice's entries of one size in their order.
 QStringList stlpceUhrad(const QString& stlpce, const QString& kniha, const QString& doklad)
 {
-    QStringList nazvy = {kniha, doklad, QStringLiteral("ID"), QStringLiteral("Strana"), QStringLiteral("Datum"),
-                         QStringLiteral("Ciastka"), QStringLiteral("Smer")};
+    QStringList nazvy = {kniha,
+                         doklad,
+                         QStringLiteral("ID"),
+                         QStringLiteral("Strana"),
+                         QStringLiteral("Datum"),
+                         QStringLiteral("Dennik_FK"),
+                         QStringLiteral("Ciastka"),
+                         QStringLiteral("Smer")};
     for (const QString& s : stlpce.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        nazvy << s.trimmed();
+        if (!nazvy.contains(s.trimmed()))
+            nazvy << s.trimmed();
     return nazvy;
 }
 
+// One day's payments come before its reversals, so that a reversal takes
+// back a payment of its own day whatever order they were typed in; payments
+// of one day go by their journal's number, then by entry.
 QString oknoUhrad(const QString& kniha, const QString& doklad)
 {
-    return QStringLiteral("WINDOW w AS (PARTITION BY %1, %2, abs(K) ORDER BY Datum, ID, Strana)").arg(kniha, doklad);
+    return QStringLiteral("WINDOW w AS (PARTITION BY %1, %2, abs(K) ORDER BY Datum, K < 0, Dennik_FK, ID, Strana)")
+        .arg(kniha, doklad);
 }
 
 } // namespace
@@ -741,23 +754,20 @@ QString SQLUzavierkaCommands::urovneUhrad(const QString& platby, const QString& 
 
 QString SQLUzavierkaCommands::poslednaStojaca()
 {
-    return QStringLiteral("(K > 0 AND S = N AND N > 0)");
+    return QStringLiteral("(K > 0 AND S = N)");
 }
 
 QString SQLUzavierkaCommands::stojaceUhrady(const QString& platby, const QString& stlpce, const QString& kniha,
                                             const QString& doklad)
 {
-    // With S and N of urovneUhrad: a reversal takes back the payment
-    // nearest before it, so a payment is taken back exactly when S later
-    // falls below its own S; and those left after the reversals with
-    // nothing before them (each a new low of S below 0) are taken back the
-    // earliest first, which leaves standing the ones whose S stays above 0.
-    // A reversal takes nothing back when it is a new low of S that the
-    // payments after it never climb back from (S ends no higher).
+    // With S of urovneUhrad: a reversal takes back the payment nearest
+    // before it, so a payment is taken back exactly when S later falls
+    // below its own S. A reversal takes nothing back when nothing before
+    // it is left to take: it is a new low of S below 0.
     return QStringLiteral(
-               "SELECT %1, K > 0 AND S > 0 AND S <= min(S) OVER (w ROWS BETWEEN CURRENT ROW AND UNBOUNDED FOLLOWING)"
-               " AS Stoji, K < 0 AND S >= N AND S < min(0, coalesce(min(S) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING"
-               " AND 1 PRECEDING), 0)) AS Vratena FROM (%2) %3")
+               "SELECT %1, K > 0 AND S <= min(S) OVER (w ROWS BETWEEN CURRENT ROW AND UNBOUNDED FOLLOWING) AS Stoji,"
+               " K < 0 AND S < min(0, coalesce(min(S) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0))"
+               " AS Vratena FROM (%2) %3")
         .arg(stlpceUhrad(stlpce, kniha, doklad).join(QStringLiteral(", ")), urovneUhrad(platby, stlpce, kniha, doklad),
              oknoUhrad(kniha, doklad));
 }

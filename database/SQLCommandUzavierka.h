@@ -175,42 +175,43 @@ public:
     // one row per entry and side that names an invoice and pays it
     // (platiZaznam): the invoice's book and ID in the columns named kniha
     // and doklad, ID (the entry), Strana (0 its debit side, 1 its credit
-    // side), Datum, Ciastka (what it pays, uhradaZaznamu), Smer (the
-    // invoice's smerUhrady) and the further columns named in stlpce (a
-    // comma-separated list, carried along). The result is a select of the
-    // same rows and columns with Stoji and Vratena (1 or 0) beside them.
+    // side), Datum, Dennik_FK (the entry's journal), Ciastka (what it pays,
+    // uhradaZaznamu), Smer (the invoice's smerUhrady) and the further
+    // columns named in stlpce (a comma-separated list, carried along). The
+    // result is a select of the same rows and columns with Stoji and
+    // Vratena (1 or 0) beside them.
     // A payment is an entry paying in the invoice's direction, a reversal
     // one paying the opposite; an entry paying 0.00 is neither. Among an
     // invoice's payments and reversals of one size (to the cent), in the
-    // order of date, entry and side, each reversal takes back the latest
+    // order of date (a day's payments before its reversals, those by their
+    // journal's number), entry and side, each reversal takes back the latest
     // payment on or before it that no earlier reversal took back; one with
-    // none there takes back the earliest payment after it that is left (the
-    // latest such reversal first). A payment not taken back stands (Stoji):
-    // it gives the invoice a payment date, a payment document and a dated
-    // line of a partner statement. A reversal that takes nothing back is a
-    // part taken back (Vratena): it lowers what is paid, and a statement
-    // shows it without a date, but it dates nothing. What stands and what is
-    // taken back in part add up to what is paid. Only the rows of platby
-    // count: a select of one period's entries is judged within the period.
-    // All the invoices' payments are judged in one pass: the cost grows with
-    // their number (and its logarithm), whatever their invoices.
+    // none there takes back nothing. A payment not taken back stands
+    // (Stoji): it gives the invoice a payment date, a payment document and a
+    // dated line of a partner statement. A reversal that takes nothing back
+    // is a part taken back (Vratena): it lowers what is paid, and a
+    // statement shows it without a date, but it dates nothing. What stands
+    // and what is taken back in part add up to what is paid. Only the rows
+    // of platby count: a select of one period's entries is judged within the
+    // period. All the invoices' payments are judged in one pass: the cost
+    // grows with their number (and its logarithm), whatever their invoices.
     static QString stojaceUhrady(const QString& platby, const QString& stlpce = QString(),
                                  const QString& kniha = QStringLiteral("Kniha"),
                                  const QString& doklad = QStringLiteral("Doklad"));
     // The rows of platby (as stojaceUhrady takes them) with K, S and N, in
     // one window pass: K what each pays in cents in its invoice's
     // direction, S the payments less the reversals of the invoice's entries
-    // of the size of K up to it (by date, entry and side), N all of them.
+    // of the size of K up to it (in stojaceUhrady's order), N all of them.
     // Where only the last payment that stands is wanted: see
     // poslednaStojaca.
     static QString urovneUhrad(const QString& platby, const QString& stlpce = QString(),
                                const QString& kniha = QStringLiteral("Kniha"),
                                const QString& doklad = QStringLiteral("Doklad"));
     // The condition on a row of urovneUhrad that it is the last payment of
-    // its size that stands: the last to lift S to N, where N is above 0
-    // (each payment that stands lifts S to a level it never falls below
-    // again, the later the higher). An invoice's last payment that stands
-    // is the last of its rows that meet it.
+    // its size that stands: the last to lift S to N (after it S never falls
+    // below N again, and every later payment is taken back). An invoice's
+    // last payment that stands is the last of its rows that meet it, by
+    // date, journal and entry.
     static QString poslednaStojaca();
     // The payments of the invoices a source gives, as stojaceUhrady takes
     // them: zdroj is a FROM clause (tables and joins) whose rows name an

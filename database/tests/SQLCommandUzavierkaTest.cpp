@@ -798,8 +798,9 @@ TEST_F(PaymentSignTest, EveryReaderShowsWhatIsPaidWithItsSignAndNoDateForNothing
 // Only a payment that stands dates an invoice: an entry paying 0.00 is
 // none, nor is a payment taken back by a reversal (an offset undone too),
 // nor a part taken back. A reversal takes back the latest payment of its
-// amount on or before it, and only where there is none a later one; so a
-// payment returned by the bank and made again is dated to the new payment.
+// amount on or before it (a day's payments before its reversals), and where
+// there is none it is a part taken back; so a payment returned by the bank
+// and made again is dated to the new payment.
 // Invoices of 100.00 (a credit note -100.00) due on 20.03.2024, the
 // statement made on 31.12.2024. Every reader of the last payment agrees:
 // the invoice grid (whole book, its last documents, the documents named)
@@ -812,7 +813,7 @@ TEST_F(PaymentSignTest, OnlyAPaymentThatStandsGivesADateADocumentAndAStatementLi
     struct Platba {
         double suma;
         const char* datum;
-        int dennik = 2; // the bank; 3 an offset against credit note 90 (or 91)
+        int dennik = 2; // the bank (4 and 5 two more journals); 3 an offset against credit note 90
     };
     struct Case {
         int id;
@@ -836,8 +837,8 @@ TEST_F(PaymentSignTest, OnlyAPaymentThatStandsGivesADateADocumentAndAStatementLi
         {7, 51, {{120, "2024-03-10"}, {-20, "2024-03-25"}}, 0, -10, {0}, "overpaid, the rest sent back", {1}},
         {8, 51, {{100, "2024-03-10"}, {30, "2024-06-15", 3}, {-30, "2024-06-20", 3}}, 0, -10, {0},
          "paid, then an offset and its reversal"},
-        {9, 51, {{-50, "2024-03-05"}, {50, "2024-03-10"}, {100, "2024-03-15"}}, 2, -5, {2},
-         "a reversal before its payment"},
+        {9, 51, {{-50, "2024-03-05"}, {50, "2024-03-10"}, {100, "2024-03-15"}}, 2, -5, {1, 2},
+         "a reversal before its payment takes back nothing", {0}},
         {11, 50, {{0, "2024-03-17"}}, -1, 286, {}, "received, paid only 0.00"},
         {12, 50, {{100, "2024-03-10"}, {0, "2024-06-15"}}, 0, -10, {0}, "received, paid, then 0.00"},
         {13, 51, {{100, "2024-03-15"}, {-100, "2024-03-27"}, {100, "2024-04-06"}}, 2, 17, {2},
@@ -847,22 +848,37 @@ TEST_F(PaymentSignTest, OnlyAPaymentThatStandsGivesADateADocumentAndAStatementLi
          4, 17, {4}, "paid, taken back twice, paid a third time"},
         {15, 50, {{100, "2024-03-15"}, {-100, "2024-03-27"}, {100, "2024-04-06"}}, 2, 17, {2},
          "received, paid, returned, paid again"},
-        {16, 51, {{100, "2024-03-10"}, {-40, "2024-03-12"}, {40, "2024-04-01"}}, 0, -10, {0},
-         "a reversal of 40.00 before any payment of 40.00 takes back the later one"},
+        {16, 51, {{100, "2024-03-10"}, {-40, "2024-03-12"}, {40, "2024-04-01"}}, 2, 12, {0, 2},
+         "40.00 of 100.00 returned and paid again: the 40.00 stands", {1}},
         {17, 51, {{60, "2024-03-10"}, {40, "2024-03-12"}, {-40, "2024-03-15"}, {40, "2024-04-01"}}, 3, 12, {0, 3},
          "40.00 paid, taken back and paid again"},
         // 30.00 owed again: the days run to the statement's day.
         {18, 51, {{100, "2024-03-10"}, {-30, "2024-04-01"}}, 0, 286, {0}, "a part taken back", {1}},
-        {19, 51, {{-100, "2024-03-05"}, {100, "2024-03-10"}, {100, "2024-04-06"}}, 2, 17, {2},
-         "a reversal dated before the payments takes back the next one"},
-        {20, 51, {{100, "2024-03-10"}, {-100, "2024-03-10"}, {-100, "2024-03-12"}, {100, "2024-04-06"}}, -1, 286, {},
-         "paid, taken back twice, paid again: nothing stands"},
+        {19, 51, {{-100, "2024-03-05"}, {100, "2024-03-10"}, {100, "2024-04-06"}}, 2, 17, {1, 2},
+         "a reversal dated before the payments takes back none of them", {0}},
+        // 0.00 paid in all: no date, though the last payment stands.
+        {20, 51, {{100, "2024-03-10"}, {-100, "2024-03-10"}, {-100, "2024-03-12"}, {100, "2024-04-06"}}, -1, 286, {3},
+         "paid, taken back twice, paid again", {2}},
         {21, 53, {{-100, "2024-03-15"}, {100, "2024-03-27"}, {-100, "2024-04-06"}}, 2, 17, {2},
          "a credit note refunded, the refund returned, refunded again"},
         {22, 53, {{-100, "2024-03-10"}, {30, "2024-04-01"}}, 0, 286, {0}, "a credit note, a part of its refund returned",
          {1}},
         {23, 51, {{40, "2024-03-10"}, {60, "2024-03-10"}, {0, "2024-03-10"}}, 1, -10, {0, 1},
          "paid twice on one day: the later entry is the last payment"},
+        {24, 53, {{-100, "2024-03-10"}, {40, "2024-03-12"}, {-40, "2024-04-01"}}, 2, 12, {0, 2},
+         "a part of a credit note's refund returned and refunded again", {1}},
+        {25, 51, {{60, "2024-03-01"}, {40, "2024-03-05"}, {-100, "2024-03-10"}, {100, "2024-04-06"}}, 3, 17, {0, 1, 3},
+         "60.00 and 40.00 paid, 100.00 returned, 100.00 paid again", {2}},
+        // A day's payment comes before its reversal, whatever the order they
+        // were typed in: the return of 06.04 takes back that day's payment.
+        {26, 51, {{100, "2024-03-10"}, {-100, "2024-04-06", 4}, {100, "2024-04-06"}}, 0, -10, {0},
+         "a return typed in another journal before the day's payment"},
+        {27, 51, {{100, "2024-03-10"}, {100, "2024-04-06"}, {-100, "2024-04-06", 4}}, 0, -10, {0},
+         "a return typed in another journal after the day's payment"},
+        // Of one day's payments the return takes back the one of the journal
+        // with the higher number, whichever was typed first.
+        {28, 51, {{50, "2024-03-10", 5}, {50, "2024-03-10"}, {-50, "2024-06-20"}}, 1, 286, {1},
+         "two equal payments of one day in two journals, one returned"},
     };
     year.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico) VALUES (1, 'Partner', '12345678')"));
     invoice({90, 53, -30});
@@ -878,8 +894,8 @@ TEST_F(PaymentSignTest, OnlyAPaymentThatStandsGivesADateADocumentAndAStatementLi
             if (p.dennik == 3)
                 entry({3, 0, p.suma, 53, 90, 51, c.id, 0, 0, p.datum});
             else
-                entry(received ? Entry{2, 0, p.suma, 50, c.id, 0, 0, 0, 0, p.datum}
-                               : Entry{2, 0, p.suma, 0, 0, c.book, c.id, 0, 0, p.datum});
+                entry(received ? Entry{p.dennik, 0, p.suma, 50, c.id, 0, 0, 0, 0, p.datum}
+                               : Entry{p.dennik, 0, p.suma, 0, 0, c.book, c.id, 0, 0, p.datum});
         }
     }
     year.exec(QStringLiteral("UPDATE tbKnihFaktur SET ObchPartn_FK = 1, DatumVystav = DatumZaknihovania,"
