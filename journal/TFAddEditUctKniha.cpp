@@ -478,10 +478,10 @@ void TFAddEditUctKniha::setID(int id, int DennikFKTemp, const QString& parActive
         globalId = id;
         vycistit();
         globCislo = parEditCislo;
-        // The journal's first entry: today's day in the open month, as the
-        // document editors propose it.
-        globDatum = parEditDatum.isEmpty() ? CService::dnesVOtvorenomMesiaci().toString(QStringLiteral("dd.MM.yyyy"))
-                                           : parEditDatum;
+        // The last entry's date while it lies in the open month; the
+        // journal's first entry, or one after the month changed, today's
+        // day in the open month, as the document editors propose it.
+        globDatum = uctkniha::navrhDatumu(CService::parseDate(parEditDatum)).toString(QStringLiteral("dd.MM.yyyy"));
         Edit_Cislo->setText(parEditCislo);
         Edit_Datum->setText(globDatum);
         DennikFK = QString::number(DennikFKTemp);
