@@ -387,10 +387,12 @@ void TFAddEditKnihaFaktur::setID(int /*id*/, int DennikCislo)
         setIdknihFaktur();
         setCisloFaktura();
         // The booking date as the other document editors propose theirs:
-        // the last one of the year, else today's day in the open month.
+        // the last one of the year while it lies in the open month, else
+        // today's day in the open month.
         const CGlobalVar& gv = CGlobalVar::instance();
         if (gv.getZapamatatSiPosledneUdaje())
-            Edit_DatumZaknihavania->setText(gv.getLastPrFaktDt(gv.getUctovanyRok()).toString(kFormat));
+            Edit_DatumZaknihavania->setText(
+                uctkniha::navrhDatumu(gv.getLastPrFaktDt(gv.getUctovanyRok())).toString(kFormat));
         rozpis->openZoznamRozpisDPH(tableID(), QStringLiteral("-1"));
         rozpis->openAdsTableZoznamRozpisDPHPovod(tableID(), QStringLiteral("-1"));
         setViditelnostDPH(CGlobalVar::instance().getIsPlatcaDPH() || rozpis->sumy().riadkov > 0);

@@ -253,7 +253,7 @@ void TFAddEditPokladna::add(const QString& dennikCislo, const QString& znak, int
         CGlobalVar& gv = CGlobalVar::instance();
         if (gv.getZapamatatSiPosledneUdaje()) {
             Edit_DatumZaknihavania->setText(
-                gv.getLastPklDt(gv.getUctovanyRok(), CService::dnesVOtvorenomMesiaci()).toString(kFormat));
+                uctkniha::navrhDatumu(gv.getLastPklDt(gv.getUctovanyRok(), QDate())).toString(kFormat));
             ComboBox_PrijemVydaj->setCurrentIndex(gv.getLastPklDoklad() == 1 ? 1 : 0);
             Edit_Ucel->setText(gv.getUcelPokl());
         }
@@ -393,7 +393,7 @@ bool TFAddEditPokladna::controllDatumZaknihavania()
     QString text = Edit_DatumZaknihavania->text().trimmed();
     CGlobalVar& gv = CGlobalVar::instance();
     if (text.isEmpty() && gv.getZapamatatSiPosledneUdaje()) {
-        text = gv.getLastPklDt(gv.getUctovanyRok(), CService::dnesVOtvorenomMesiaci()).toString(kFormat);
+        text = uctkniha::navrhDatumu(gv.getLastPklDt(gv.getUctovanyRok(), QDate())).toString(kFormat);
     }
     std::optional<uctkniha::Chyba> ch = uctkniha::kontrolaDatumuDokladu(text);
     Edit_DatumZaknihavania->setText(text);

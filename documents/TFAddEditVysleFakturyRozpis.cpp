@@ -487,7 +487,7 @@ void TFAddEditVysleFakturyRozpis::predvoleneDatumy()
             e->clear();
         return;
     }
-    const QDate datum = gv.getLastVysFaktDt(gv.getUctovanyRok(), predvoleny);
+    const QDate datum = uctkniha::navrhDatumu(gv.getLastVysFaktDt(gv.getUctovanyRok(), predvoleny));
     const QString text = datum.toString(kFormat);
     Edit_DatumVystav->setText(text);
     Edit_DatumDodania->setText(text);

@@ -478,10 +478,10 @@ void TFAddEditUctKniha::setID(int id, int DennikFKTemp, const QString& parActive
         globalId = id;
         vycistit();
         globCislo = parEditCislo;
-        // The journal's first entry: today's day in the open month, as the
-        // document editors propose it.
-        globDatum = parEditDatum.isEmpty() ? CService::dnesVOtvorenomMesiaci().toString(QStringLiteral("dd.MM.yyyy"))
-                                           : parEditDatum;
+        // The last entry's date while it lies in the open month; the
+        // journal's first entry, or one after the month changed, today's
+        // day in the open month, as the document editors propose it.
+        globDatum = uctkniha::navrhDatumu(CService::parseDate(parEditDatum)).toString(QStringLiteral("dd.MM.yyyy"));
         Edit_Cislo->setText(parEditCislo);
         Edit_Datum->setText(globDatum);
         DennikFK = QString::number(DennikFKTemp);
@@ -609,6 +609,63 @@ void TFAddEditUctKniha::predvyplnitCiastku()
     nastavitCiastku(gv.getGlobalZakladDane() - gv.getGlobalZauctovZakladDane());
 }
 
+void TFAddEditUctKniha::navrhnutChybajucuDph()
+{
+    navrhDph_.reset();
+    const CGlobalVar& gv = CGlobalVar::instance();
+    if (!firstInsertDanUcty || dokladId_ <= 0
+        || !uctkniha::zakladZauctovany(gv.getGlobalZauctovZakladDane(), gv.getGlobalZakladDane()))
+        return;
+    const auto n = uctkniha::navrhChybajucejDph(connection(), dokladKniha_, dokladId_, dokladDal_,
+                                                uctkniha::danovyDoklad(), uctkniha::danoveUcty());
+    if (!n)
+        return;
+    navrhDph_ = n;
+    Edit_SU->setText(n->maDat.su);
+    Edit_AU->setText(n->maDat.au);
+    Edit_SUPrt->setText(n->dal.su);
+    Edit_AUPrt->setText(n->dal.au);
+    Uct_UctOsnFK = uctkniha::idUctu(connection(), n->maDat.su, n->maDat.au).value_or(-1);
+    Prt_UctOsnFK = uctkniha::idUctu(connection(), n->dal.su, n->dal.au).value_or(-1);
+    nastavitCiastku(n->riadok.ciastka);
+    if (n->riadok.prepojenia) {
+        // Back on another account the proposal is what the base lacks, as
+        // a posting's proposal follows the other side.
+        if (navrh_)
+            navrh_->navrh = n->riadok.ciastka;
+        return;
+    }
+    // A self-assessment or reverse-charge line names no document.
+    navrh_.reset();
+    const Strana s = strana(dokladDal_ ? kDal : kMaDat);
+    s.kniha->clear();
+    s.varSymb->clear();
+    *s.faktKnih = 0;
+    *s.doklad = 0;
+    FaktKnih_FKFormFirst = FaktKnih_FKForm;
+    Pr_FaktKnih_FKFormFirst = Pr_FaktKnih_FKForm;
+}
+
+bool TFAddEditUctKniha::podlaNavrhuDph() const
+{
+    if (!navrhDph_)
+        return false;
+    const auto suma = sumaZTextu(Edit_Ciastka->text());
+    return Edit_SU->text() == navrhDph_->maDat.su && Edit_AU->text() == navrhDph_->maDat.au
+        && Edit_SUPrt->text() == navrhDph_->dal.su && Edit_AUPrt->text() == navrhDph_->dal.au && suma
+        && CService::centy(*suma) == CService::centy(navrhDph_->riadok.ciastka);
+}
+
+bool TFAddEditUctKniha::ucetNavrhuDph(const Strana& s) const
+{
+    if (!navrhDph_)
+        return false;
+    const bool maDat = s.strana == kMaDat;
+    const uctkniha::UcetRiadku& u = maDat ? navrhDph_->riadok.maDat : navrhDph_->riadok.dal;
+    const uctkniha::CisloUctu& c = maDat ? navrhDph_->maDat : navrhDph_->dal;
+    return u.druh != uctkniha::UcetRiadku::Druh::Zaznamu && s.SU->text() == c.su && s.AU->text() == c.au;
+}
+
 void TFAddEditUctKniha::setDennikFromKnihaFaktur(int id, int FaktKnih_FK, int DennikFKTemp,
                                                  const QString& cisloFaktura, const QString& datumZaknihavania,
                                                  const QString& popis, const QString& faktKniha,
@@ -652,6 +709,7 @@ void TFAddEditUctKniha::setDennikFromKnihaFaktur(int id, int FaktKnih_FK, int De
         if (FaktKnih_FK > 0 && DennikFKTemp >= 50 && DennikFKTemp <= 53)
             navrh_ = Navrh{dokladDal_ ? kDal : kMaDat, CGlobalVar::instance().getGlobalZakladDane(),
                            sumaZTextu(Edit_Ciastka->text()).value_or(0)};
+        navrhnutChybajucuDph();
         otvorit(parActiveContrcolFormName);
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("setDennikFromKnihaFaktur"));
@@ -694,6 +752,7 @@ void TFAddEditUctKniha::setDennikFromPokladna(int id, int FaktKnih_FK, int Denni
         dokladKniha_ = DennikFKTemp;
         dokladId_ = FaktKnih_FK;
         dokladDal_ = !prijemVydaj;
+        navrhnutChybajucuDph();
         otvorit(parActiveContrcolFormName);
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("setDennikFromPokladna"));
@@ -1252,6 +1311,11 @@ bool TFAddEditUctKniha::controllUctOsnova(const Strana& s)
         return true;
     }
     *s.uctOsnFK = -1;
+    // The proposed VAT line's own account: the save adds it to the chart.
+    if (ucetNavrhuDph(s)) {
+        nastavitStav(s, ui::FieldEdit::State::Normal);
+        return true;
+    }
     const uctkniha::Chyba c = chybaUctu(s.SU->text(), s.AU->text());
     ui::formTexts().showErrorBox(this, c.sprava, c.kod);
     nastavitStav(s, ui::FieldEdit::State::Failed);
@@ -1881,26 +1945,40 @@ bool TFAddEditUctKniha::ulozitUdaje()
     const QString datum = Edit_Datum->text();
     // A new entry gets its ID inside the insert; the month is the
     // database's (the open month at the time of the insert).
-    const db::Statement zaznam = CSQLCommand::instance().getInsertIntoUctovDennik(
-        globalId == -1 ? QString() : QString::number(globalId), DennikFK, cislo, datum, Edit_Popis->text(),
-        Edit_PredkTyp->text(), uct, prUct, hs, ciastka, faktKnih, vs, QString::number(doklad), prFaktKnih, prVs,
-        QString::number(prDoklad), RozpPlan_FK > 0 ? QString::number(RozpPlan_FK) : QString(), QString(),
-        QStringLiteral("0"), QString::number(globalCezForm), QStringLiteral("False"));
+    const auto zaznam = [&](const QString& u, const QString& pu) {
+        return CSQLCommand::instance().getInsertIntoUctovDennik(
+            globalId == -1 ? QString() : QString::number(globalId), DennikFK, cislo, datum, Edit_Popis->text(),
+            Edit_PredkTyp->text(), u, pu, hs, ciastka, faktKnih, vs, QString::number(doklad), prFaktKnih, prVs,
+            QString::number(prDoklad), RozpPlan_FK > 0 ? QString::number(RozpPlan_FK) : QString(), QString(),
+            QStringLiteral("0"), QString::number(globalCezForm), QStringLiteral("False"));
+    };
     CGlobalVar& gv = CGlobalVar::instance();
-    const double zaklad = gv.getGlobalZauctovZakladDane() + suma;
+    // The VAT line proposed for a document whose base is posted whole,
+    // saved as proposed: exactly the lines the document lacks, no entry
+    // beside them, and nothing added to its base.
+    const bool podlaNavrhu = !bez && podlaNavrhuDph();
+    const double zaklad = gv.getGlobalZauctovZakladDane() + (podlaNavrhu ? 0 : suma);
 
     // The document's VAT lines go with the save that reaches its base, once
     // per editor, as far as they are missing; whatever they need is known
     // before anything is written. An entry on the VAT account itself is
     // the user's own VAT work: nothing is added to it.
     const auto postujeZaklad = [this](bool dal) {
-        return uctkniha::zauctujeZaklad(connection(), dal, dal ? Uct_UctOsnFK : Prt_UctOsnFK,
-                                        uctkniha::danoveUcty());
+        // The proposed VAT line's account, made by this save, is no base either.
+        const Strana ina = dal ? madat() : this->dal();
+        if (*ina.uctOsnFK <= 0 && ucetNavrhuDph(ina))
+            return false;
+        return uctkniha::zauctujeZaklad(connection(), dal, *ina.uctOsnFK, uctkniha::danoveUcty());
     };
-    const bool sDanovymiRiadkami = firstInsertDanUcty && dokladId_ > 0
-        && uctkniha::zakladZauctovany(zaklad, gv.getGlobalZakladDane()) && (bez || postujeZaklad(dokladDal_));
+    const bool sDanovymiRiadkami = podlaNavrhu
+        || (firstInsertDanUcty && dokladId_ > 0 && uctkniha::zakladZauctovany(zaklad, gv.getGlobalZakladDane())
+            && (bez || postujeZaklad(dokladDal_)));
     QList<uctkniha::DanovyRiadok> riadky;
-    if (sDanovymiRiadkami) {
+    if (podlaNavrhu) {
+        const uctkniha::CisloUctu& strana = navrhDph_->ucetStrany;
+        riadky = uctkniha::danoveRiadkySUctom(dokladKniha_, uctkniha::danovyDoklad(), uctkniha::danoveUcty(),
+                                              uctkniha::idUctu(connection(), strana.su, strana.au).value_or(-1));
+    } else if (sDanovymiRiadkami) {
         const auto r = danoveRiadky(DennikFK.toInt(), uctkniha::danovyDoklad());
         if (!r)
             return false;
@@ -1993,7 +2071,7 @@ bool TFAddEditUctKniha::ulozitUdaje()
     platba.prFaktId = prDoklad;
     // A new posting of the document handed over that posts nothing of its
     // base writes no entry of 0.00: only the VAT lines it still lacks.
-    const bool bezZaznamu = firstInsertDanUcty && dokladId_ > 0 && CService::centy(suma) == 0;
+    const bool bezZaznamu = podlaNavrhu || (firstInsertDanUcty && dokladId_ > 0 && CService::centy(suma) == 0);
     QList<uctkniha::Zauctovanie> prekrocene;
     // The documents the save leaves shorter of their VAT, their base posted whole.
     QList<uctkniha::NedostatokDph> skratene;
@@ -2016,7 +2094,7 @@ bool TFAddEditUctKniha::ulozitUdaje()
         QList<bool> uplnyPred;
         for (const DokladSRiadkami& d : std::as_const(upraveneDoklady))
             uplnyPred << zakladDokladu(conn, d).first;
-        if (!bez)
+        if (!bez && !podlaNavrhu)
             if (auto p = uctkniha::uhradaDokladu(conn, platba)) {
                 // Asked only where this save raises what the document is paid.
                 p->povodne = uctkniha::uhradeneDokladu(conn, p->dokladId).value_or(0);
@@ -2032,7 +2110,14 @@ bool TFAddEditUctKniha::ulozitUdaje()
         const bool nula = CService::centy(suma) == 0;
         auto ineChybajuce = nula ? chybajuceInym(conn) : decltype(chybajuceInym(conn)){};
         if (!bezZaznamu && !(nula && !ineChybajuce.isEmpty())) {
-            TDM_AdsConn::instance().adsConnExecute2(zaznam);
+            // An account of the proposed VAT line the chart lacks is made with the entry.
+            const auto ucet = [this](const Strana& s, const uctkniha::UcetRiadku& u, const QString& id) {
+                return *s.uctOsnFK <= 0 && ucetNavrhuDph(s) ? QString::number(uctkniha::idUctuRiadku(u)) : id;
+            };
+            TDM_AdsConn::instance().adsConnExecute2(
+                bez ? zaznam(uct, prUct)
+                    : zaznam(ucet(madat(), navrhDph_ ? navrhDph_->riadok.maDat : uctkniha::UcetRiadku{}, uct),
+                             ucet(dal(), navrhDph_ ? navrhDph_->riadok.dal : uctkniha::UcetRiadku{}, prUct)));
             ineChybajuce = chybajuceInym(conn);
         }
         if (!riadky.isEmpty()) {

@@ -55,6 +55,9 @@ public:
     // invoice linked on its side; parFirstInsertDanUcty lets this entry
     // write what the document's VAT lines lack once the base is posted. A
     // save of such an entry with 0.00 writes no entry, only those lines.
+    // With the base posted whole, such an entry proposes the VAT line the
+    // document lacks instead (accounts and amount), and its save as
+    // proposed writes exactly the lines it lacks.
     void setDennikFromKnihaFaktur(int id, int FaktKnih_FK, int DennikFKTemp, const QString& cisloFaktura,
                                   const QString& datumZaknihavania, const QString& popis, const QString& faktKniha,
                                   const QString& varSymbol, const QString& parActiveContrcolFormName,
@@ -284,6 +287,14 @@ protected:
                          const QString& parActiveContrcolFormName, int cezKniha, bool knihaZoZnaku);
     // The remaining tax base of the document being posted, "#0.00".
     void predvyplnitCiastku();
+    // With the document's base posted whole: the VAT line it lacks, its
+    // accounts and amount (uctkniha::navrhChybajucejDph), in place of 0.00.
+    void navrhnutChybajucuDph();
+    // The entry stands as navrhnutChybajucuDph proposed it: accounts and amount.
+    bool podlaNavrhuDph() const;
+    // The account side s shows is the proposal's VAT or deduction account,
+    // which the save makes when the chart lacks it.
+    bool ucetNavrhuDph(const Strana& s) const;
 
     // ---- change and save ------------------------------------------------------------
     void setDoklad(const Strana& s, int id);
@@ -332,6 +343,8 @@ protected:
         double navrh;
     };
     std::optional<Navrh> navrh_;
+    // The VAT line proposed for a document whose base is posted whole.
+    std::optional<uctkniha::NavrhDph> navrhDph_;
     // The overpayments the user agreed to save (the documents and the
     // figures asked about).
     QList<uctkniha::Preplatok> potvrdeneUhrady_;

@@ -13,6 +13,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace uctkniha {
@@ -81,19 +83,6 @@ int getOrCreateUcet(const CisloUctu& u, const QString& nazov)
     if (const auto id = prvyRiadok(sql.getSelectFromtbUctOsnovaByIDSyntUcetAnalyUcet(u.su, u.au)))
         return *id;
     throw platform::PlainException(QStringLiteral("Účet %1/%2 sa nepodarilo založiť").arg(u.su, u.au));
-}
-
-int ucetRiadku(const UcetRiadku& u)
-{
-    switch (u.druh) {
-    case UcetRiadku::Druh::Dph:
-        return getOrCreateUcetDph(u.cislo);
-    case UcetRiadku::Druh::Odpocet:
-        return getOrCreateUcetOdpocet(u.cislo);
-    case UcetRiadku::Druh::Zaznamu:
-        break;
-    }
-    return u.id;
 }
 
 UcetRiadku dph(const CisloUctu& u)
@@ -279,6 +268,19 @@ std::optional<DanovyRiadok> danovyRiadok(RezimDph rezim, int dennik, const Danov
     return std::nullopt;
 }
 
+int idUctuRiadku(const UcetRiadku& u)
+{
+    switch (u.druh) {
+    case UcetRiadku::Druh::Dph:
+        return getOrCreateUcetDph(u.cislo);
+    case UcetRiadku::Druh::Odpocet:
+        return getOrCreateUcetOdpocet(u.cislo);
+    case UcetRiadku::Druh::Zaznamu:
+        break;
+    }
+    return u.id;
+}
+
 int getOrCreateUcetDph(const CisloUctu& u)
 {
     return getOrCreateUcet(u, QStringLiteral("Daň z pridanej hodnoty"));
@@ -293,8 +295,8 @@ void setPredkontacneUcty(const DanovyRiadok& r, const ZaznamRiadku& z)
 {
     try {
         // The accounts exist before the line's ID is taken.
-        const int maDat = ucetRiadku(r.maDat);
-        const int dal = ucetRiadku(r.dal);
+        const int maDat = idUctuRiadku(r.maDat);
+        const int dal = idUctuRiadku(r.dal);
         const auto cislo = [](int v) { return QString::number(v); };
         const QString nula = QStringLiteral("0");
         TDM_AdsConn::instance().adsConnExecute2(CSQLCommand::instance().getInsertIntoUctovDennik(
@@ -419,6 +421,57 @@ QList<DanovyRiadok> danoveRiadkyDokladu(int dennik, const DanovyDoklad& d, const
     for (const RezimDph rezim : rezimyDanovychRiadkov(dennik, d))
         if (auto r = danovyRiadok(rezim, dennik, d, u, 0, 0))
             out << *r;
+    return out;
+}
+
+std::optional<CisloUctu> ucetStranyDokladu(db::Connection& conn, int kniha, qint64 doklad, bool dal)
+{
+    try {
+        const bool faktura = jeKnihaPrijatych(kniha) || jeKnihaVystavenych(kniha);
+        const QString zauctuje = SQLUzavierkaCommands::zauctujeDoklad(QStringLiteral("d"), QStringLiteral(":kniha"),
+                                                                      QStringLiteral(":doklad"), dal, faktura);
+        db::Query q(conn, QStringLiteral("SELECT r.SyntUcet, r.AnalyUcet FROM tbUctovDennik d"
+                                         " JOIN tbUctOsnova o ON o.ID = d.%1 JOIN tbRozpocUcty r ON r.ID = o.RozpUct_FK"
+                                         " WHERE %2 ORDER BY d.ID DESC LIMIT 1")
+                              .arg(dal ? QStringLiteral("Pr_UctOsn_FK") : QStringLiteral("Uct_UctOsn_FK"), zauctuje));
+        q.bindAll(QVariantMap{{QStringLiteral(":kniha"), kniha}, {QStringLiteral(":doklad"), doklad}});
+        if (!q.next())
+            return std::nullopt;
+        return CisloUctu{q.asString(0), q.asString(1)};
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, QStringLiteral("TFAddEditUctKniha.ucetStranyDokladu"));
+    }
+}
+
+std::optional<NavrhDph> navrhChybajucejDph(db::Connection& conn, int kniha, qint64 doklad, bool dal,
+                                           const DanovyDoklad& d, const DanoveUcty& u)
+{
+    const QList<DanovyRiadok> chybajuce =
+        chybajuceDanoveRiadky(danoveRiadkyDokladu(kniha, d, u), zauctovanieDokladu(conn, kniha, doklad, dal, u));
+    if (chybajuce.isEmpty())
+        return std::nullopt;
+    // A line with the document's links is the posting of it; the lines
+    // without go with its save.
+    const auto sPrepojeniami = std::find_if(chybajuce.cbegin(), chybajuce.cend(),
+                                            [](const DanovyRiadok& r) { return r.prepojenia; });
+    NavrhDph n;
+    n.riadok = sPrepojeniami != chybajuce.cend() ? *sPrepojeniami : chybajuce.first();
+    n.ucetStrany = ucetStranyDokladu(conn, kniha, doklad, dal).value_or(CisloUctu{});
+    const auto cislo = [&n](const UcetRiadku& r) { return r.druh == UcetRiadku::Druh::Zaznamu ? n.ucetStrany : r.cislo; };
+    n.maDat = cislo(n.riadok.maDat);
+    n.dal = cislo(n.riadok.dal);
+    return n;
+}
+
+QList<DanovyRiadok> danoveRiadkySUctom(int dennik, const DanovyDoklad& d, const DanoveUcty& u, int ucetStranyId)
+{
+    QList<DanovyRiadok> out;
+    for (const RezimDph rezim : rezimyDanovychRiadkov(dennik, d)) {
+        const auto r = danovyRiadok(rezim, dennik, d, u, ucetStranyId, ucetStranyId);
+        const auto bezUctu = [](const UcetRiadku& s) { return s.druh == UcetRiadku::Druh::Zaznamu && s.id <= 0; };
+        if (r && !bezUctu(r->maDat) && !bezUctu(r->dal))
+            out << *r;
+    }
     return out;
 }
 

@@ -213,6 +213,34 @@ bool zauctujeZaklad(db::Connection& conn, bool dal, int protiucetId, const Danov
 // entry's accounts are not known), and of them what it still lacks.
 QList<DanovyRiadok> danoveRiadkyDokladu(int dennik, const DanovyDoklad& d, const DanoveUcty& u);
 
+// The account the postings of document doklad of book kniha carry on its
+// posting side (dal: the credit side), the latest one's; nothing when no
+// posting names it there.
+std::optional<CisloUctu> ucetStranyDokladu(db::Connection& conn, int kniha, qint64 doklad, bool dal);
+
+// What a posting of a document whose base is posted whole proposes: the
+// first VAT line it lacks that carries its links (the line by book, the
+// deduction), else the first it lacks (self-assessment, reverse charge),
+// for what that line lacks, with its accounts by number: the VAT and
+// deduction accounts of u and, on the document's posting side, the account
+// its postings carry there (empty when none does). Nothing when the
+// document lacks no VAT line.
+struct NavrhDph {
+    DanovyRiadok riadok;  // the line, for what it lacks
+    CisloUctu maDat;
+    CisloUctu dal;
+    CisloUctu ucetStrany; // the posting side's account
+};
+std::optional<NavrhDph> navrhChybajucejDph(db::Connection& conn, int kniha, qint64 doklad, bool dal,
+                                           const DanovyDoklad& d, const DanoveUcty& u);
+// The lines a document of journal dennik calls for, with their accounts:
+// ucetStranyId, a chart row, on its posting side. Without one (-1), only
+// the lines that need none (self-assessment, reverse charge).
+QList<DanovyRiadok> danoveRiadkySUctom(int dennik, const DanovyDoklad& d, const DanoveUcty& u, int ucetStranyId);
+// The chart row of a line's account, made when it is a VAT or deduction
+// account the chart lacks (as setPredkontacneUcty makes it).
+int idUctuRiadku(const UcetRiadku& u);
+
 // What a posting of document doklad of book kniha (posting side dal, the
 // values d) against the account protiucet carries when that account makes
 // it a VAT line (rezimProtiuctu): what that line still lacks by the

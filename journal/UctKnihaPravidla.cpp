@@ -404,6 +404,13 @@ QString menoMesiaca(const QDate& d)
 
 } // namespace
 
+QDate navrhDatumu(const QDate& zapamatany)
+{
+    if (zapamatany.isValid() && CService::IsDatumInObdobie(zapamatany, CService::DatumPre::Zapis))
+        return zapamatany;
+    return CService::dnesVOtvorenomMesiaci();
+}
+
 QString navrhDatumuZauctovania(db::Connection& conn, int kniha, qint64 doklad, const QString& datumDokladu,
                                const QString& cislo)
 {

@@ -141,6 +141,11 @@ std::optional<Chyba> kontrolaDatumu(db::Connection& conn, QString& text, int cez
 // the organisation's first year is open (last year's open documents keep
 // their own dates); else as outside the month (error 29, code "028").
 std::optional<Chyba> kontrolaDatumuDokladu(QString& text);
+// The date a new document or journal entry proposes from the one remembered
+// (the last saved, "Zapamätať si posledné údaje"): that date while it lies
+// in the open month; outside it, or none, today's day in the open month,
+// what a new one proposes without it. No proposal lies outside the month.
+QDate navrhDatumu(const QDate& zapamatany);
 
 // The date a posting of a document proposes (book kniha, ID doklad, its
 // own date datumDokladu "dd.MM.yyyy", the entry's number cislo): its own

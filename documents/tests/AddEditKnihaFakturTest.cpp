@@ -266,6 +266,36 @@ TEST_F(AddEditKnihaFakturTest, ANewInvoiceProposesTheBookingDateLikeTheOtherDocu
     }
 }
 
+// A date remembered for the year that lies outside the open month (the
+// December of the year with April open) is not proposed: a new received
+// invoice or credit note proposes today's day in the open month instead,
+// and keeps a remembered date of that month.
+TEST_F(AddEditKnihaFakturTest, ARememberedDateOutsideTheOpenMonthGivesWayToTheOpenMonth)
+{
+    CGlobalVar& gv = CGlobalVar::instance();
+    gv.setZapamatatSiPosledneUdaje(true);
+    gv.setUctovanyMesiac(QStringLiteral("4"));
+    gv.setUctovanyMesiacID(4);
+    db.exec(QStringLiteral("UPDATE tbUctObdMes SET Uctuje = (ID = 4)"));
+    gv.setClock([] { return QDate(2025, 5, 20); });
+    const struct {
+        QDate zapamatany;
+        const char* navrh;
+    } cases[] = {
+        {QDate(2025, 12, 5), "20.04.2025"},
+        {QDate(2025, 3, 31), "20.04.2025"},
+        {QDate(2025, 4, 3), "03.04.2025"},
+    };
+    for (int kniha : {50, 52})
+        for (const auto& c : cases) {
+            gv.setLastPrFaktDt(c.zapamatany);
+            TFAddEditKnihaFaktur d;
+            d.setID(-1, kniha);
+            EXPECT_EQ(d.Edit_DatumZaknihavania->text(), QLatin1String(c.navrh))
+                << kniha << " " << c.zapamatany.toString().toStdString();
+        }
+}
+
 // Another user saves the number while this save waits for the write lock:
 // it is checked again inside the write, refused, and the next one is saved.
 TEST_F(AddEditKnihaFakturTest, ANumberTakenWhileTheSaveWaitsIsRefusedAndTheNextOneSaved)

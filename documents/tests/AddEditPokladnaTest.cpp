@@ -814,6 +814,39 @@ TEST_F(AddEditPokladnaTest, ANewDocumentTakesTheRememberedDateKindAndPurpose)
     EXPECT_TRUE(e.Edit_Ucel->text().isEmpty());
 }
 
+// A date remembered for the year that lies outside the open month (the
+// December of the year with April open) gives way to today's day in the
+// open month: proposed for a new document, and put into a date left empty.
+TEST_F(AddEditPokladnaTest, ARememberedDateOutsideTheOpenMonthGivesWayToTheOpenMonth)
+{
+    CGlobalVar& gv = CGlobalVar::instance();
+    gv.setZapamatatSiPosledneUdaje(true);
+    gv.setUctovanyMesiac(QStringLiteral("4"));
+    gv.setUctovanyMesiacID(4);
+    db.exec(QStringLiteral("UPDATE tbUctObdMes SET Uctuje = (ID = 4)"));
+    gv.setClock([] { return QDate(2025, 5, 20); });
+    const struct {
+        QDate zapamatany;
+        const char* navrh;
+    } cases[] = {
+        {QDate(2025, 12, 5), "20.04.2025"},
+        {QDate(2025, 3, 31), "20.04.2025"},
+        {QDate(2025, 4, 3), "03.04.2025"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zapamatany.toString().toStdString());
+        gv.setLastPklDt(c.zapamatany);
+        TFAddEditPokladna d;
+        d.add(QString::number(kPokladna), QStringLiteral("P01"), 0, 50);
+        EXPECT_EQ(d.Edit_DatumZaknihavania->text(), QLatin1String(c.navrh));
+        // A date left empty takes the same one when the document is saved.
+        auto n = novy();
+        n->Edit_DatumZaknihavania->clear();
+        EXPECT_TRUE(ulozit(*n)) << kody().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(n->Edit_DatumZaknihavania->text(), QLatin1String(c.navrh));
+    }
+}
+
 // Without a remembered date the proposal is today's day in the open month,
 // found by the month's number (the program holds the month by its name
 // too); a day the month lacks gives the month's last day.

@@ -914,6 +914,41 @@ TEST_F(VysleFakturyTest, DefaultDatesFollowTheRememberOption)
     }
 }
 
+// A date remembered for the year that lies outside the open month (the
+// December of the year with April open) gives way to today's day in the
+// open month, for issued invoices, credit notes and advance invoices alike;
+// the due date follows the date proposed.
+TEST_F(VysleFakturyTest, ARememberedDateOutsideTheOpenMonthGivesWayToTheOpenMonth)
+{
+    CGlobalVar& gv = CGlobalVar::instance();
+    gv.setZapamatatSiPosledneUdaje(true);
+    gv.setUctovanyMesiac(QStringLiteral("4"));
+    gv.setUctovanyMesiacID(4);
+    db.exec(QStringLiteral("UPDATE tbUctObdMes SET Uctuje = (ID = 4)"));
+    gv.setClock([] { return QDate(2025, 5, 20); });
+    const struct {
+        QDate zapamatany;
+        const char* navrh;
+        const char* splatnost;
+    } cases[] = {
+        {QDate(2025, 12, 5), "20.04.2025", "05.05.2025"},
+        {QDate(2025, 3, 31), "20.04.2025", "05.05.2025"},
+        {QDate(2025, 4, 3), "03.04.2025", "18.04.2025"},
+    };
+    for (const auto& [kniha, zalohova] : {std::pair{51, false}, {53, false}, {51, true}})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << kniha << (zalohova ? " zálohová " : " ")
+                                            << c.zapamatany.toString().toStdString());
+            gv.setLastVysFaktDt(c.zapamatany);
+            Editor e;
+            e.setIDFaktura(-1, kniha, zalohova);
+            for (const QLineEdit* datum :
+                 {e.Edit_DatumVystav, e.Edit_DatumDodania, e.Edit_DatVyhot, e.Edit_DatumZaknihavania})
+                EXPECT_EQ(datum->text(), QLatin1String(c.navrh)) << datum->objectName().toStdString();
+            EXPECT_EQ(e.Edit_DatumSplat->text(), QLatin1String(c.splatnost));
+        }
+}
+
 // ---- the constant symbol -------------------------------------------------------------------------------
 
 TEST_F(VysleFakturyTest, TheConstantSymbolIsPickedFromItsList)

@@ -405,8 +405,10 @@ TEST_F(KnihaFakturPrikazyTest, ZHandsTheBreakdownToTheJournalAndIsIgnoredWhenPos
 // journal list's "Pridať" and the bank journal used to leave them: its base
 // with 20.00 of its VAT (220.00), its base alone in its book (200.00), its
 // base in two bank entries (200.00). Z is offered on each, opens the
-// posting of what it lacks (0.00 proposed, the missing VAT written once),
-// and then they are posted whole: 343/001 holds what the return declares.
+// posting of what it lacks (the VAT line it lacks proposed, 311/000 against
+// 343/001 with the amount missing, and written once when saved as
+// proposed), and then they are posted whole: 343/001 holds what the return
+// declares.
 // One posted whole is not offered.
 TEST_F(KnihaFakturPrikazyTest, ZFinishesAPartPostedInvoice)
 {
@@ -458,8 +460,9 @@ TEST_F(KnihaFakturPrikazyTest, ZFinishesAPartPostedInvoice)
         });
         testsupport::answerDialog([this, &navrhy](QDialog& d) {
             auto& e = dynamic_cast<TFAddEditUctKniha&>(d);
-            navrhy << e.Edit_Ciastka->text();
-            journaltest::ucty(e, "311", "602");
+            navrhy << e.Edit_SU->text() + QLatin1Char('/') + e.Edit_AU->text() + QLatin1Char(' ')
+                    + e.Edit_SUPrt->text() + QLatin1Char('/') + e.Edit_AUPrt->text() + QLatin1Char(' ')
+                    + e.Edit_Ciastka->text();
             EXPECT_TRUE(journaltest::ulozit(e)) << db.takeShown().join(QLatin1Char('|')).toStdString();
         });
         testsupport::pressKey(form->grid(), Qt::Key_Z);
@@ -470,7 +473,8 @@ TEST_F(KnihaFakturPrikazyTest, ZFinishesAPartPostedInvoice)
         testsupport::pressKey(form->grid(), Qt::Key_Z);
         EXPECT_TRUE(db.takeShownKinds().isEmpty());
     }
-    EXPECT_EQ(navrhy, (QStringList{"0.00", "0.00", "0.00"}));
+    EXPECT_EQ(navrhy,
+              (QStringList{"311/000 343/001 26.00", "311/000 343/001 46.00", "311/000 343/001 46.00"}));
     ASSERT_TRUE(form->locate("ID", 4));
     testsupport::pressKey(form->grid(), Qt::Key_Z);
     EXPECT_TRUE(db.takeShownKinds().isEmpty());

@@ -341,7 +341,9 @@ TEST_F(AddEditUctKnihaTest, ANewEntryIsWrittenWithItsValuesAndTheOpenMonth)
 }
 
 // The journal's first new entry proposes today's day in the open month;
-// later ones the date the journal remembers.
+// later ones the date the journal remembers, while it lies in the open
+// month: one outside it (December remembered, April open since) gives way
+// to today's day in the open month.
 TEST_F(AddEditUctKnihaTest, ANewEntryProposesTodaysDayInTheOpenMonth)
 {
     struct Case {
@@ -355,6 +357,9 @@ TEST_F(AddEditUctKnihaTest, ANewEntryProposesTodaysDayInTheOpenMonth)
         // The 31st in a month of 30 days: the month's last day.
         {QDate(2026, 5, 31), 4, "", "30.04.2024"},
         {QDate(2026, 12, 16), 3, "02.03.2024", "02.03.2024"},
+        {QDate(2026, 12, 16), 4, "05.12.2024", "16.04.2024"},
+        {QDate(2026, 12, 16), 4, "31.03.2024", "16.04.2024"},
+        {QDate(2026, 5, 31), 4, "05.12.2024", "30.04.2024"},
     };
     CGlobalVar& gv = CGlobalVar::instance();
     for (const Case& c : cases) {

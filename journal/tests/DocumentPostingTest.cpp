@@ -453,14 +453,14 @@ TEST_F(DocumentPostingTest, AddAndEditOpenTheEditorOnTheDocument)
     PostingDriver driver;
     TFUctKniha& form = driver.open(kPrijata, platca(100, 20));
 
-    // Add: a new posting of the invoice, with the remaining base.
+    // Add: a new posting of the invoice; its base posted, the VAT it lacks.
     CGlobalVar::instance().setGlobalZauctovZakladDane(100);
     QList<Otvorenie> otvorenia;
     zavriet(&otvorenia);
     form.BitBtn_Pridat->click();
     ASSERT_EQ(otvorenia.size(), 1);
     EXPECT_EQ(otvorenia[0].cislo, QStringLiteral("5"));
-    EXPECT_EQ(otvorenia[0].ciastka, QStringLiteral("0.00"));
+    EXPECT_EQ(otvorenia[0].ciastka, QStringLiteral("20.00"));
 
     // Edit: the entry with its links, saved through the invoice's book.
     ASSERT_TRUE(form.locate("ID", 1));
@@ -681,11 +681,11 @@ TEST_F(DocumentPostingTest, TheLoopAndAddWriteOnlyWhatTheDocumentLacks)
          {"311/000 602/000 200.00 51:11 0:0", "311/000 343/001 20.00 51:11 0:0"}, 2},
         {"base posted alone in its journal, the loop",
          {{1, 51, 2024001, "2024-01-12", U311, U602, 51, F51, 0, 0, 200, 51}},
-         Slucka, "0.00", "0",
+         Slucka, "40.00", "0",
          {"311/000 602/000 200.00 51:11 0:0", "311/000 343/001 40.00 51:11 0:0"}, 1},
         {"base posted alone elsewhere, the loop",
          {{1, 21, 7, "2024-01-12", U311, U602, 51, F51, 0, 0, 200, 0}},
-         Slucka, "0.00", "0",
+         Slucka, "40.00", "0",
          {"311/000 343/001 40.00 51:11 0:0"}, 1},
         {"nothing lacking, Pridať",
          {{1, 51, 2024001, "2024-01-12", U311, U602, 51, F51, 0, 0, 200, 51},

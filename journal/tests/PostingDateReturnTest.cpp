@@ -567,9 +567,9 @@ TEST_F(PostingDateReturnTest, ASaveThatLeavesTheInvoiceShortOfItsVatSaysSo)
 // The VAT line reversed after the invoice was posted again leaves it short
 // of its VAT in March, while February declared it. "Zaúčtovať" (Z) of its
 // list opens its posting with its own date, 20.02.2024, of a month before
-// the open one: the editor proposes a date of the open month and 0.00, and
-// its save writes the VAT line alone in March; the posting date and both
-// returns stay. A date of February typed instead is refused, and the box
+// the open one: the editor proposes a date of the open month and the VAT
+// line it lacks (311/000 against 343/001, 46.00), and its save as proposed
+// writes that line in March; the posting date and both returns stay. A date of February typed instead is refused, and the box
 // says what to do. Unposted, the invoice's own date is proposed (its first
 // posting decides its period), and its refusal says what to do too.
 TEST_F(PostingDateReturnTest, PostingFromItsListFinishesAnInvoiceShortOfItsVatInTheOpenMonth)
@@ -579,13 +579,18 @@ TEST_F(PostingDateReturnTest, PostingFromItsListFinishesAnInvoiceShortOfItsVatIn
         return QStringLiteral("ErrorBox: ") + errorBoxText(sprava, QStringLiteral("028"));
     };
     // Z: the first editor notes its proposal and is saved with the dates
-    // given in turn; any next one is closed unsaved.
-    const auto zauctovat = [this](QStringList* navrh, QStringList datumy, QStringList* odmietnutia) {
+    // given in turn, with the base's accounts typed or as proposed; any
+    // next one is closed unsaved.
+    const auto zauctovat = [this](QStringList* navrh, QStringList datumy, QStringList* odmietnutia, bool zaklad) {
         answerDialog([=, this](QDialog& d) {
             auto& e = dynamic_cast<TFAddEditUctKniha&>(d);
             testsupport::showActive(&e);
             *navrh << e.Edit_Datum->text() << e.Edit_Ciastka->text();
-            journaltest::ucty(e, "311", "602");
+            if (zaklad)
+                journaltest::ucty(e, "311", "602");
+            else
+                *navrh << e.Edit_SU->text() + QLatin1Char('/') + e.Edit_AU->text() << e.Edit_SUPrt->text()
+                        + QLatin1Char('/') + e.Edit_AUPrt->text();
             for (const QString& datum : datumy) {
                 if (!datum.isEmpty())
                     e.Edit_Datum->setText(datum);
@@ -613,8 +618,8 @@ TEST_F(PostingDateReturnTest, PostingFromItsListFinishesAnInvoiceShortOfItsVatIn
 
     QStringList navrh;
     QStringList odmietnutia;
-    zauctovat(&navrh, {QStringLiteral("20.02.2024"), QStringLiteral("10.03.2024")}, &odmietnutia);
-    EXPECT_EQ(navrh, (QStringList{"10.03.2024", "0.00"}));
+    zauctovat(&navrh, {QStringLiteral("20.02.2024"), QStringLiteral("10.03.2024")}, &odmietnutia, false);
+    EXPECT_EQ(navrh, (QStringList{"10.03.2024", "46.00", "311/000", "343/001"}));
     EXPECT_EQ(odmietnutia,
               QStringList{box(ui::formTexts().errorText(29)
                               + QStringLiteral(" 3.2024!! Doklad je zaúčtovaný od 10.02.2024: zvyšok zaúčtujte s"
@@ -638,7 +643,7 @@ TEST_F(PostingDateReturnTest, PostingFromItsListFinishesAnInvoiceShortOfItsVatIn
     db.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = NULL"));
     navrh.clear();
     odmietnutia.clear();
-    zauctovat(&navrh, {QString()}, &odmietnutia);
+    zauctovat(&navrh, {QString()}, &odmietnutia, true);
     EXPECT_EQ(navrh, (QStringList{"20.02.2024", "200.00"}));
     EXPECT_EQ(odmietnutia,
               QStringList{box(ui::formTexts().errorText(29)
