@@ -54,9 +54,15 @@ const QString kBezProblemov = QStringLiteral(" Kontrola účtovných kníh nena�
 const QString kPokracovat = QStringLiteral(" Závierka ešte neprebehla: spustí ju tlačidlo „Pokračovať“.");
 const QString kHlavickaUhrad = QStringLiteral("   ČUK   DokladČísl      DátumZakni   VarSymbol     Suma     Úhrada");
 const QString kHlavickaZauct = QStringLiteral("   ČUK   DokladČísl      DátumZakni   VarSymbol     Suma     Zaúčtovaný");
-// What becomes of an advance invoice the carry-over leaves behind.
-const QString kZalohove = QStringLiteral(" Zálohové faktúry sa do ďalšieho roka neprenášajú: vystavte z nich faktúry"
-                                         " („Vystaviť VF“) alebo ich v ďalšom roku vystavte znova.");
+// What becomes of an advance invoice the carry-over leaves behind. It is
+// no tax document: nothing of it is issued in the closed year for a supply
+// that may not have happened; the payment and the invoice belong to the
+// year they happen in.
+const QStringList kZalohove{
+    QStringLiteral(" Zálohové faktúry nie sú daňové doklady a do ďalšieho roka sa neprenášajú."),
+    QStringLiteral(" Zálohu, ktorú odberateľ zaplatí neskôr, zaúčtujte v ďalšom roku na účet 324 (Prijaté preddavky)."),
+    QStringLiteral(" Faktúru vystavte v ďalšom roku, keď sa plnenie dodá, s dátumom jeho dodania,"),
+    QStringLiteral(" a zálohu na ňu započítajte zápisom MáDať 324, Dal 311 s jej variabilným symbolom.")};
 const QString kHlavickaZapoctov = QStringLiteral("   Číslo        Dátum        Obchodný partner     Nezaúčtované");
 // A line break inside a protocol entry: a line feed and a carriage return.
 const QString kZlom = QStringLiteral("\n\r");
@@ -261,7 +267,8 @@ void TMyThread::pass()
                 line(QStringLiteral(" Máte nezaúčtované vzájomné zápočty!! "));
             if (suZalohove) {
                 line(QStringLiteral(" Máte neuhradené zálohové faktúry!! "));
-                line(kZalohove);
+                for (const QString& riadok : kZalohove)
+                    line(riadok);
             }
             line(kCoDalej);
             line(kCoDalej2);

@@ -58,10 +58,15 @@ QString posts(const Side& own, const QString& book, const QString& id, bool invo
 }
 
 // The listed columns of an invoice and of a cash document under the alias
-// given, the mark of the book they are kept in (zkf, zpkl) as CUD.
+// given, the mark of the book they are kept in (zkf, zpkl) as CUD. An
+// issued advance invoice is kept in book 51 but is no invoice of it: it
+// goes by the mark of its own list, book 54's ("FaZ").
 QString invoiceColumns(const QString& a)
 {
-    return QStringLiteral("%1.ID, %1.Cislo, GetDateInCHAR(%1.DatumZaknihovania) AS DatumZaknihovania, zkf.Znak AS CUD,"
+    return QStringLiteral("%1.ID, %1.Cislo, GetDateInCHAR(%1.DatumZaknihovania) AS DatumZaknihovania,"
+                          " iif(%1.DennikCislo = 51 AND coalesce(%1.Zalohova, 0) = 1,"
+                          " coalesce((SELECT z54.Znak FROM tbZoznamKnihaFaktur z54 WHERE z54.Cislo = 54 LIMIT 1), 'FaZ'),"
+                          " zkf.Znak) AS CUD,"
                           " %1.Popis AS Popis, %1.VarSymb AS VarSymb, FloatToChar(%1.SumSDph, 8, 2) AS Suma")
         .arg(a);
 }
@@ -180,7 +185,7 @@ QString postedInvoices(int first, bool withS = false, bool advanceToo = false)
 {
     const QString posting = posts(ownSide(first), QStringLiteral("kf.DennikCislo"), QStringLiteral("kf.ID"), true);
     return QStringLiteral("select kf.ID, kf.DennikCislo, kf.Cislo, kf.DatumZaknihovania, kf.Popis, kf.VarSymb, kf.SumSDph, "
-                          "%1 AS P%2 from tbKnihFaktur kf where kf.DennikCislo in (%3, %4) and %5%6")
+                          "kf.Zalohova, %1 AS P%2 from tbKnihFaktur kf where kf.DennikCislo in (%3, %4) and %5%6")
         .arg(entrySum(posting), withS ? QStringLiteral(", %1 AS S").arg(entryExists(posting)) : QString())
         .arg(first)
         .arg(first + 2)
@@ -299,7 +304,7 @@ QString overpaidCondition(const QString& sumSDph, const QString& paid)
 QString invoicesWithPaid(const QString& books, const QString& where)
 {
     return QStringLiteral("select kf.ID, kf.DennikCislo, kf.Cislo, kf.DatumZaknihovania, kf.Popis, kf.VarSymb, "
-                          "kf.SumSDph, %1 AS U from tbKnihFaktur kf where kf.DennikCislo in (%2) and %3 "
+                          "kf.SumSDph, kf.Zalohova, %1 AS U from tbKnihFaktur kf where kf.DennikCislo in (%2) and %3 "
                           "LIMIT -1 OFFSET 0")
         .arg(paidOn(QStringLiteral("kf")), books, where);
 }

@@ -688,6 +688,8 @@ void TFAddEditVysleFakturyRozpis::pridelitKF(int id, const Udaje& u, int ObchPar
         stateInsert = true;
         setKniha(DennikCislo, zalohova);
         naplnitPolia(u);
+        if (!jeAno(u.OldYear))
+            datumyVyuctovania();
         ulozeneSucty_ = ulozeneSucty(u);
         ObchPartnFK = ObchPartnFK_;
         idknihFaktur = id;
@@ -699,6 +701,44 @@ void TFAddEditVysleFakturyRozpis::pridelitKF(int id, const Udaje& u, int ObchPar
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("pridelitKF"));
     }
+}
+
+void TFAddEditVysleFakturyRozpis::datumyVyuctovania()
+{
+    // The invoice is a new tax document, not the request for payment: it is
+    // issued and made out today in the open month, and the supply is taken
+    // as delivered then until its own day is typed. A due date the advance
+    // set is kept unless it would fall before the issue.
+    const QString dnes = CService::dnesVOtvorenomMesiaci().toString(kFormat);
+    Edit_DatumVystav->setText(dnes);
+    Edit_DatumZaknihavania->setText(dnes);
+    Edit_DatVyhot->setText(dnes);
+    Edit_DatumDodania->setText(dnes);
+    const QDate splatnost = CService::parseDate(Edit_DatumSplat->text().trimmed());
+    if (!splatnost.isValid() || splatnost < CService::parseDate(dnes))
+        hlavicka::setDefaultSplatnost(Edit_DatumVystav, Edit_DatumSplat);
+}
+
+QString TFAddEditVysleFakturyRozpis::radaVystavenia(const QString& datum) const
+{
+    // The sibling of the posting's advice: the invoice is issued in the open
+    // month, or in the month of its date once that month is opened.
+    const CGlobalVar& gv = CGlobalVar::instance();
+    const int rok = gv.getUctovanyRok().trimmed().toInt();
+    const int mesiac = gv.getUctovanyMesiacID();
+    QString rada = QStringLiteral("Faktúra vystavená zo zálohovej faktúry je nový daňový doklad: jej dátum vystavenia"
+                                  " musí byť v otvorenom mesiaci %1.%2. Zadajte dátum vystavenia v otvorenom mesiaci"
+                                  " a ako dátum dodania deň, keď sa plnenie dodalo")
+                       .arg(mesiac)
+                       .arg(rok);
+    // A month of another year is not opened in this year's books.
+    const QDate d = CService::parseDate(datum);
+    if (d.isValid() && d.year() == rok && d.month() != mesiac)
+        rada += QStringLiteral(", alebo otvorte mesiac %1.%2 („Parametre“ / „Základné nastavenia“, „Účtovné obdobie“)"
+                               " a vystavte ju v ňom")
+                    .arg(d.month())
+                    .arg(d.year());
+    return rada + QLatin1Char('.');
 }
 
 QString TFAddEditVysleFakturyRozpis::getSadzbaBezDPH() const
@@ -924,6 +964,8 @@ bool TFAddEditVysleFakturyRozpis::controllDatumVystav()
     const std::optional<uctkniha::Chyba> ch = uctkniha::kontrolaDatumuDokladu(text);
     Edit_DatumVystav->setText(text);
     Edit_DatumZaknihavania->setText(text);
+    if (ch && vstup == Vstup::Pridelit && ch->kod == QLatin1String("028"))
+        return chyba(ch->sprava + QLatin1Char(' ') + radaVystavenia(text), ch->kod, Edit_DatumVystav);
     if (ch)
         return chyba(*ch, Edit_DatumVystav);
     if (Edit_DatVyhot->text().trimmed().isEmpty())

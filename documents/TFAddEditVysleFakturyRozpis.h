@@ -59,7 +59,9 @@ public:
     // A new document copied from document id, lines and VAT rows included.
     void setDuplovat(int id, const Udaje& u, int ObchPartnFK, int DennikCislo, bool zalohova);
     // "Vystaviť VF": advance invoice id becomes a regular invoice of book
-    // 51 under its own ID with the next number of book 51.
+    // 51 under its own ID with the next number of book 51, issued, made out
+    // and delivered today in the open month (the due date kept unless it
+    // falls before).
     void pridelitKF(int id, const Udaje& u, int ObchPartnFK, int DennikCislo, bool zalohova);
 
     // The lines' total without VAT as last computed.
@@ -164,6 +166,10 @@ private:
     QString kniha() const { return QString::number(globalDennikCislo); }
     // The default dates of a new document.
     void predvoleneDatumy();
+    // "Vystaviť VF": the dates of the invoice issued from an advance invoice.
+    void datumyVyuctovania();
+    // What to do when that invoice's issue date datum is outside the open month.
+    QString radaVystavenia(const QString& datum) const;
     // [VysleFakturyVystavil<IČO>], else the general section.
     void setVystavilZIni();
     void ulozitVystavilDoIni();

@@ -520,6 +520,34 @@ TEST_F(KontrolaPriebehuRokaTest, ADocumentOfNothingIsNotUnpaid)
                           + koniec());
 }
 
+// An issued advance invoice is kept in book 51 but is none of its invoices:
+// the lists name it by the mark of its own list, FaZ, also in a file whose
+// book list lacks row 54; a received one stays in its book.
+TEST_F(KontrolaPriebehuRokaTest, AnAdvanceInvoiceIsNamedByItsOwnList)
+{
+    lenVolby({QStringLiteral("Neuhrad")});
+    faktura(51, QStringLiteral("F2024020"), 100);
+    const qint64 zalohova = faktura(51, QStringLiteral("F2024021"), 300);
+    const qint64 prijata = faktura(50, QStringLiteral("F2024022"), 200);
+    db.exec(QStringLiteral("UPDATE tbKnihFaktur SET Zalohova = 1 WHERE ID IN (?, ?)"), {zalohova, prijata});
+    const QList<Riadok> ocakavane = uvod()
+        + zoznam("Neuhradené doklady", kHlavicka1,
+                 {QStringLiteral("    FaP   F2024022 10.02.2024   4022  200.00"),
+                  QStringLiteral("    FaV   F2024020 10.02.2024   4020  100.00"),
+                  QStringLiteral("    FaZ   F2024021 10.02.2024   4021  300.00")},
+                 "Počet neuhradených dokladov: ")
+        + koniec();
+    {
+        TFKontrolaPriebehuRoka f;
+        spustit(f);
+        expectProtocol(f, ocakavane);
+    }
+    db.exec(QStringLiteral("DELETE FROM tbZoznamKnihaFaktur WHERE Cislo = 54"));
+    TFKontrolaPriebehuRoka f;
+    spustit(f);
+    expectProtocol(f, ocakavane);
+}
+
 // Only the lists chosen are run; with none, the opening lines and "Koniec"
 // and nothing to print. A second run is written below the first.
 TEST_F(KontrolaPriebehuRokaTest, OnlyTheChosenListsRunAndRunsAppend)

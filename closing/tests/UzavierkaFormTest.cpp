@@ -668,9 +668,10 @@ TEST_F(UzavierkaFormTest, TheYearCheckNamesOffsetsLeftToPost)
 }
 
 // The carry-over takes no advance invoice: at the year's end the check names
-// each one still owed on (nothing or a part paid), with what is paid, and
-// says what to do. Paid in full, cancelled or of 0.00, it is not named, nor
-// is an invoice the carry-over takes; a month's check names none.
+// each one still owed on (nothing or a part paid) by its own list's mark,
+// with what is paid, and says what becomes of it in the next year, issuing
+// nothing in the closed one. Paid in full, cancelled or of 0.00, it is not
+// named, nor is an invoice the carry-over takes; a month's check names none.
 TEST_F(UzavierkaFormTest, TheYearCheckNamesAdvanceInvoicesLeftBehind)
 {
     const struct {
@@ -706,9 +707,17 @@ TEST_F(UzavierkaFormTest, TheYearCheckNamesAdvanceInvoicesLeftBehind)
     }
     const QList<Riadok> zalohoveProblem{{kProblemy, 1, 1},
                                         {QStringLiteral(" Máte neuhradené zálohové faktúry!! "), 1, 1},
-                                        {QStringLiteral(" Zálohové faktúry sa do ďalšieho roka neprenášajú: vystavte"
-                                                        " z nich faktúry („Vystaviť VF“) alebo ich v ďalšom roku"
-                                                        " vystavte znova."),
+                                        {QStringLiteral(" Zálohové faktúry nie sú daňové doklady a do ďalšieho"
+                                                        " roka sa neprenášajú."),
+                                         1, 1},
+                                        {QStringLiteral(" Zálohu, ktorú odberateľ zaplatí neskôr, zaúčtujte v ďalšom"
+                                                        " roku na účet 324 (Prijaté preddavky)."),
+                                         1, 1},
+                                        {QStringLiteral(" Faktúru vystavte v ďalšom roku, keď sa plnenie dodá, s"
+                                                        " dátumom jeho dodania,"),
+                                         1, 1},
+                                        {QStringLiteral(" a zálohu na ňu započítajte zápisom MáDať 324, Dal 311 s jej"
+                                                        " variabilným symbolom."),
                                          1, 1},
                                         {kCoDalej, 1, 1},
                                         {kCoDalej2, 1, 1}};
@@ -716,8 +725,8 @@ TEST_F(UzavierkaFormTest, TheYearCheckNamesAdvanceInvoicesLeftBehind)
         auto form = formular(kRocna);
         spustit(*form);
         expectProtocol(*form, protokolKontroly(kRocna, {}, {}, zalohoveProblem, {}, {},
-                                               {QStringLiteral("    FaV   2024000001 05.11.2024   VS1  500.00  0.00"),
-                                                QStringLiteral("    FaV   2024000002 05.11.2024   VS2  300.00  120.00")}));
+                                               {QStringLiteral("    FaZ   2024000001 05.11.2024   VS1  500.00  0.00"),
+                                                QStringLiteral("    FaZ   2024000002 05.11.2024   VS2  300.00  120.00")}));
         EXPECT_FALSE(TFUzavierka::getZavierkaUspesna());
     }
     {

@@ -226,7 +226,7 @@ TEST_F(YearChecksTest, EachDocumentIsListedByTheChecksItsPostingsAndPaymentsCall
         {"FaV 111", "HO", "120.00", "overpaid"},
         {"FaP 112", "", "", "cancelled"},
         {"FaZ 113", "", "", "book 54"},
-        {"FaV 114", "U", "", "advance invoice"},
+        {"FaZ 114", "U", "", "advance invoice: by the mark of its own list"},
         {"FaP 115", "KU", "200.00", "a bank entry on its posting side posts it"},
         {"FaV 116", "NU", "", "no entry"},
         {"FaP 117", "KU", "200.00", "journal 50 outside its book on the posting side posts it"},
@@ -292,8 +292,8 @@ TEST_F(YearChecksTest, ListsGiveTheirColumnsAndTheirOrder)
          withAmounts, ""},
         // By year, then book mark, then number: 101 is of 2023.
         {"unpaid", sql.getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka(), base,
-         "FaP 101, DoV 104, DoV 124, FaP 102, FaP 103, FaP 115, FaP 117, FaP 118, FaP 120, FaV 114, FaV 116,"
-         " FaV 119, FaV 121, FaV 122, FaV 123"},
+         "FaP 101, DoV 104, DoV 124, FaP 102, FaP 103, FaP 115, FaP 117, FaP 118, FaP 120, FaV 116, FaV 119,"
+         " FaV 121, FaV 122, FaV 123, FaZ 114"},
         {"partly paid", sql.getCiastocneUhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka(), withAmounts, ""},
         {"overpaid", sql.getNadmerneUhradeneUdajeAllKnihaFaktur(), withAmounts, "FaV 111"},
         {"wrongly posted", sql.getZlezauctovaneUdajeFaPFaVDoPDoVPokladnaPrijemVydaj(), base, "P01 201, FaP 120"},
@@ -1478,10 +1478,14 @@ TEST_F(OwedInvoiceTest, TheCarryOverTakesWhatTheChecksCallOpen)
     // The closing's list: the columns of the paid-in-part list, by number.
     const db::Statement st = sql.getNeuhradeneZalohoveFaktury();
     EXPECT_FALSE(st.hasValues());
-    EXPECT_EQ(listed(st), "FaV 12, FaV 13, FaP 17");
+    // An issued advance invoice by the mark of its own list, in every check.
+    EXPECT_EQ(listed(st), "FaZ 12, FaZ 13, FaP 17");
     EXPECT_EQ(db::Query(year.conn(), st.sql).columnNames().join(QLatin1Char(',')).toStdString(),
               "ID,Cislo,DatumZaknihovania,CUD,Popis,VarSymb,Suma,SumSDph,Ciastka");
-    EXPECT_EQ(row(st, QStringLiteral("FaV 13")).value(QStringLiteral("Ciastka")).toString().toStdString(), "120.00");
+    EXPECT_EQ(row(st, QStringLiteral("FaZ 13")).value(QStringLiteral("Ciastka")).toString().toStdString(), "120.00");
+    const QStringList neuhradeneKluce = keys(sql.getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka());
+    EXPECT_TRUE(neuhradeneKluce.contains(QStringLiteral("FaZ 12"))) << neuhradeneKluce.join(", ").toStdString();
+    EXPECT_TRUE(neuhradeneKluce.contains(QStringLiteral("FaV 1"))) << neuhradeneKluce.join(", ").toStdString();
 }
 
 } // namespace

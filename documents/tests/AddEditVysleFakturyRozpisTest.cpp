@@ -508,6 +508,104 @@ TEST_F(VysleFakturyTest, IssuingFromAnAdvanceInvoiceKeepsTheIdAndMovesBook51sSer
     });
 }
 
+// The invoice issued from an advance invoice is a new tax document: issued,
+// made out and delivered today in the open month, whatever month the
+// advance was issued in, so that it saves without retyping; the advance's
+// due date stays unless it falls before the issue.
+TEST_F(VysleFakturyTest, AnInvoiceIssuedFromAnAdvanceInvoiceIsDatedInTheOpenMonth)
+{
+    const struct {
+        const char* what;
+        const char* splatnaZaloha;
+        const char* splatnost;
+    } cases[] = {
+        {"the advance due before the issue", "2025-02-03", "30.03.2025"},
+        {"the advance due after the issue", "2025-04-30", "30.04.2025"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* t : {"tbKnihFaktur", "tbJednotkyPreRozpis", "tbRozpisDPH"})
+            db.exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        Doklad z;
+        z.zalohova = true;
+        vlozit(z);
+        db.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZaknihovania = '2025-01-20', DatumVystav = '2025-01-20',"
+                               " DatumDodania = '2025-01-20', DatVyhot = '2025-01-20', DatumSplat = ?"),
+                {QString::fromLatin1(c.splatnaZaloha)});
+        bool ulozene = false;
+        vKnihe(51, true, vystavitVF, [&](Editor& e) {
+            for (QLineEdit* d : {static_cast<QLineEdit*>(e.Edit_DatumVystav), static_cast<QLineEdit*>(e.Edit_DatVyhot),
+                                 static_cast<QLineEdit*>(e.Edit_DatumDodania),
+                                 static_cast<QLineEdit*>(e.Edit_DatumZaknihavania)})
+                EXPECT_EQ(d->text(), QStringLiteral("15.03.2025")) << d->objectName().toStdString();
+            EXPECT_EQ(e.Edit_DatumSplat->text(), QString::fromLatin1(c.splatnost));
+            ulozene = ulozit(e);
+        }, z.id);
+        ASSERT_TRUE(ulozene) << db.takeShown().join('|').toStdString();
+        const QVariantMap f = faktura(QStringLiteral("ID = 10"));
+        EXPECT_EQ(f["Zalohova"].toInt(), 0);
+        for (const char* pole : {"DatumZaknihovania", "DatumVystav", "DatumDodania", "DatVyhot"})
+            EXPECT_EQ(f[pole].toString(), QStringLiteral("2025-03-15")) << pole;
+        EXPECT_EQ(f["DatumSplat"].toString(), QDate::fromString(QString::fromLatin1(c.splatnost), "dd.MM.yyyy")
+                                                  .toString(Qt::ISODate));
+    }
+}
+
+// An issue date typed outside the open month is refused, and for an invoice
+// issued from an advance invoice the refusal says what to do, as a
+// posting's does: the month to type it in, or the month to open (one of
+// the open year only). A new invoice's refusal stays as it was.
+TEST_F(VysleFakturyTest, AnIssueDateOutsideTheOpenMonthSaysWhatToDo)
+{
+    const QString mimo = err(29) + QStringLiteral(" 3.2025!!");
+    const QString rada = QStringLiteral(
+        " Faktúra vystavená zo zálohovej faktúry je nový daňový doklad: jej dátum vystavenia musí byť v otvorenom"
+        " mesiaci 3.2025. Zadajte dátum vystavenia v otvorenom mesiaci a ako dátum dodania deň, keď sa plnenie"
+        " dodalo");
+    const struct {
+        const char* what;
+        bool zalohy;
+        const char* datum;
+        QString sprava;
+    } cases[] = {
+        {"an earlier month of the year", true, "20.01.2025",
+         mimo + rada
+             + QStringLiteral(", alebo otvorte mesiac 1.2025 („Parametre“ / „Základné nastavenia“, „Účtovné obdobie“)"
+                              " a vystavte ju v ňom.")},
+        {"a later month of the year", true, "02.04.2025",
+         mimo + rada
+             + QStringLiteral(", alebo otvorte mesiac 4.2025 („Parametre“ / „Základné nastavenia“, „Účtovné obdobie“)"
+                              " a vystavte ju v ňom.")},
+        {"the year before", true, "20.12.2024", mimo + rada + QLatin1Char('.')},
+        {"a new invoice", false, "20.01.2025", mimo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* t : {"tbKnihFaktur", "tbJednotkyPreRozpis", "tbRozpisDPH"})
+            db.exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        Doklad z;
+        z.zalohova = true;
+        vlozit(z);
+        db.takeShown();
+        bool ulozene = true;
+        const auto act = [&](Editor& e) {
+            if (!c.zalohy)
+                vyplnit(e);
+            e.Edit_DatumVystav->setText(QString::fromLatin1(c.datum));
+            ulozene = ulozit(e);
+        };
+        if (c.zalohy)
+            vKnihe(51, true, vystavitVF, act, z.id);
+        else
+            vKnihe(51, false, pridat, act);
+        EXPECT_FALSE(ulozene);
+        const QStringList boxy = db.takeShown().filter(QStringLiteral("ErrorBox: "));
+        ASSERT_EQ(boxy.size(), 1) << boxy.join('|').toStdString();
+        EXPECT_EQ(boxy[0], QStringLiteral("ErrorBox: ") + c.sprava + QStringLiteral(" Kód riešenia:028"));
+        EXPECT_EQ(faktura(QStringLiteral("ID = 10"))["Zalohova"].toInt(), 1);
+    }
+}
+
 TEST_F(VysleFakturyTest, AnOldYearDocumentOpensReadOnly)
 {
     Doklad d;

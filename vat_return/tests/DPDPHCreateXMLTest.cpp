@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -716,7 +717,11 @@ TEST_F(DPDPHCreateXMLTest, BrowseSavesAtOnce)
     WorkTable* t = table(Layout::L2021);
     TFDPDPHCreateXML d;
     d.setParams(t, 2021, 1);
+    // "Uložiť" keeps waiting however long showing the dialog takes: its
+    // timer restarted, before any event, with an interval no run reaches.
+    d.Timer1->start(std::chrono::hours(1));
     testsupport::showActive(&d);
+    ASSERT_TRUE(d.Timer1->isActive());
     ASSERT_FALSE(d.Button2->isEnabled());
 
     const QString chosen = file(QStringLiteral("Dane/dph"));

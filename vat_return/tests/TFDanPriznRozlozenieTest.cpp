@@ -20,6 +20,7 @@
 #include "XmlCheck.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -358,6 +359,23 @@ TEST_F(DanPriznRozlozenieTest, The2021LayoutExportsWithoutTheLineCheck)
     form->ExportdoXML1->trigger();
     EXPECT_TRUE(chyby().isEmpty());
     EXPECT_EQ(riadok.value(QStringLiteral("r33")).toString(), QStringLiteral("100,01"));
+}
+
+// Without its tax office no layout prints or exports: the refusal names the
+// field, as the header's other rules do, and the focus goes to its "…" (the
+// field takes no typing).
+TEST_F(DanPriznRozlozenieTest, EachLayoutNamesTheMissingTaxOffice)
+{
+    for (const int rok : {2017, 2019, 2020, 2023}) {
+        SCOPED_TRACE(rok);
+        auto form = otvorit(rok);
+        ASSERT_TRUE(form->Edit_DanUradMeno->text().isEmpty());
+        db.takeShown();
+        form->ExportdoXML1->trigger();
+        EXPECT_EQ(chyby(), QStringList{chybaPravidla(QStringLiteral("Daňový úrad: "))});
+        EXPECT_FALSE(druhy().contains(QStringLiteral("TFDPDPHCreateXML")));
+        EXPECT_EQ(QApplication::focusWidget(), form->BitBtn_DanUrad);
+    }
 }
 
 // An export after the month was changed files the new month's rows, and
