@@ -28,7 +28,6 @@
 #include <cstring>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,7 +102,7 @@ QString pripojitPovodne(const Pripojit& pripojit)
     }
 }
 
-const QString kZamok = QStringLiteral(".zamok");
+const QString kZamok = platform::workFolderLockName();
 const QString kUdaje = QStringLiteral("udaje");
 const QString kObnova = QStringLiteral(".obnova-");
 const QString kPracovny = QStringLiteral("Database2-");
@@ -151,46 +150,6 @@ bool jeTyp(const QString& cesta, mode_t typ)
 {
     struct stat st {};
     return platform::statPath(cesta, st) == 0 && (st.st_mode & S_IFMT) == typ;
-}
-
-// The names in an open folder; empty when it cannot be listed.
-std::vector<QByteArray> menaV(const platform::OpenFolder& priecinok)
-{
-    std::vector<QByteArray> mena;
-    const int fd = ::openat(priecinok.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return mena;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return mena;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray meno(entry->d_name);
-        if (meno != "." && meno != "..")
-            mena.push_back(meno);
-    }
-    ::closedir(dir);
-    return mena;
-}
-
-// Removes everything in a working folder but its lock file, relative to
-// its descriptor: 0, or the errno of the first failure.
-int odstranitOkremZamku(const QString& priecinok)
-{
-    platform::OpenFolder otvoreny;
-    if (const int chyba = otvoreny.open(priecinok))
-        return chyba == ENOENT ? 0 : chyba;
-    const QByteArray zamok = QFile::encodeName(kZamok);
-    int prva = 0;
-    for (const QByteArray& meno : menaV(otvoreny)) {
-        if (meno == zamok)
-            continue;
-        const int chyba = platform::removeTreeAt(otvoreny, meno);
-        if (chyba != 0 && prva == 0)
-            prva = chyba;
-    }
-    return prva;
 }
 
 // Whether the safety archive recorded by a restore is there and reads whole.
@@ -371,34 +330,26 @@ namespace {
 // Made with the mode and group of parent: what is unpacked or copied into it
 // goes into parent's place as it stands, so it is shared as parent is.
 PracovnyPriecinok::PracovnyPriecinok(const QString& parent, const QString& prefix)
-    : dir_(QDir(parent).filePath(prefix))
+    : dir_(parent, prefix)
 {
     if (!dir_.isValid())
         nedaSaVytvorit(parent, dir_.error());
     pripona_ = QFileInfo(dir_.path()).fileName().mid(prefix.size());
-    lock_.create(QDir(dir_.path()).filePath(kZamok));
     if (const int chyba = platform::makeFolders(udaje()))
         nedaSaVytvorit(udaje(), chyba);
 }
 
-PracovnyPriecinok::~PracovnyPriecinok()
-{
-    if (!ponechany_)
-        odstranit();
-}
+PracovnyPriecinok::~PracovnyPriecinok() = default;
 
 int PracovnyPriecinok::odstranit()
 {
     // The lock file last: a folder left half-way is still known as ours.
-    if (const int chyba = odstranitOkremZamku(dir_.path()))
-        return chyba;
     return dir_.remove();
 }
 
 void PracovnyPriecinok::ponechat()
 {
-    ponechany_ = true;
-    dir_.setAutoRemove(false);
+    dir_.keep();
 }
 
 QString PracovnyPriecinok::udaje() const
@@ -408,7 +359,7 @@ QString PracovnyPriecinok::udaje() const
 
 void PracovnyPriecinok::zapisatBezpecnostnuZalohu(const QString& archiv)
 {
-    lock_.write(QFileInfo(archiv).absoluteFilePath().toUtf8());
+    dir_.lock().write(QFileInfo(archiv).absoluteFilePath().toUtf8());
 }
 
 QString odlozenyPriecinok(const QString& koren, const QString& ico, const QString& pripona)
@@ -683,13 +634,6 @@ QString textViacerych(const QString& zivy, const QStringList& odlozene)
 Upratanie upratatPracovnePriecinky(const QString& programovy, const QString& koren)
 {
     Upratanie u;
-    // Removed under its own lock, the lock file last: a removal that stops
-    // half-way is found again by the next start.
-    const auto odstranit = [&u](const QString& priecinok, platform::FileLock& lock) {
-        if (odstranitOkremZamku(priecinok) == 0 && platform::removeTree(priecinok) == 0)
-            u.odstranene << priecinok;
-        lock.unlock();
-    };
 
     // The live data a restore had put aside, first: their restore's working
     // folder tells whether it still runs, where its safety archive is, and
@@ -754,18 +698,14 @@ Upratanie upratatPracovnePriecinky(const QString& programovy, const QString& kor
         zaznamy << obnova;
     }
 
-    const QList<QPair<QString, QString>> pracovne = {{koren, kObnova}, {programovy, kPracovny}};
-    for (const auto& [kde, predpona] : pracovne) {
-        for (const QString& priecinok : priecinkySPredponou(kde, predpona)) {
-            if (zaznamy.contains(priecinok))
-                continue;
-            platform::FileLock lock;
-            // Without its lock file it is not known to be ours, or it is
-            // being made: left alone.
-            if (lock.tryLock(QDir(priecinok).filePath(kZamok)))
-                odstranit(priecinok, lock);
-        }
-    }
+    // Without its lock file a folder is not known to be ours, or it is being
+    // made: left alone.
+    u.odstranene << platform::removeAbandonedWorkFolders(koren, kObnova, zaznamy)
+                 << platform::removeAbandonedWorkFolders(programovy, kPracovny, zaznamy);
+    // The safety archives' temporary files: their names change with every
+    // archive, so no later archive of the same name would meet them.
+    for (const char* bezpecnostne : {"ZalohaPriObnove", "ZalohaPriInstall"})
+        zip::removeLeftovers(QDir(programovy).filePath(QLatin1String(bezpecnostne)));
     return u;
 }
 

@@ -2,6 +2,7 @@
 #include "FileOps.h"
 #include "PlatformErrors.h"
 #include "SafePath.h"
+#include "WorkFolder.h"
 
 #include <QList>
 #include <QMap>
@@ -40,13 +41,12 @@ QString chybaArchivu(const QString& archiv);
 QString priecinokOrganizacie();
 
 // A working folder of a backup or a restore: a new folder
-// <parent>/<prefix>XXXXXX, made and removed through the parent's descriptor
-// (platform::TemporaryFolder), held by this running copy through an advisory
-// lock on its file ".zamok" until the object removes it with its contents,
-// the lock file last. A start-up finds by that lock whether a copy still
-// works in it. The data go into udaje(), beside the lock file. Throws
-// platform::InOutError (a refusal with its code where the rule refuses the
-// parent).
+// <parent>/<prefix>XXXXXX (platform::WorkFolder), held by this running copy
+// through an advisory lock on its file ".zamok" until the object removes it
+// with its contents, the lock file last. A start-up finds by that lock
+// whether a copy still works in it. The data go into udaje(), beside the
+// lock file. Throws platform::InOutError (a refusal with its code where the
+// rule refuses the parent).
 class PracovnyPriecinok {
 public:
     PracovnyPriecinok(const QString& parent, const QString& prefix);
@@ -69,10 +69,8 @@ public:
     void ponechat();
 
 private:
-    platform::FileLock lock_; // let go of only after the folder is gone
-    platform::TemporaryFolder dir_;
+    platform::WorkFolder dir_;
     QString pripona_;
-    bool ponechany_ = false;
 };
 
 // The folder in which a restore keeps the live organisation folder while
@@ -221,11 +219,13 @@ struct Upratanie {
     QList<Neodstraneny> neodstranene;
 };
 
-// Clears what backups and restores cut off left: in the program folder the
-// working folders "Database2-*", in the database root koren the folders
-// ".obnova-*" and ".<IČO>.pred-obnovou-*". A working folder is removed only
-// when it has its lock file and no running copy (of any user) holds the
-// lock; others are left alone. An aside folder of a restore nobody runs
+// Clears what backups, restores and upgrades cut off left: in the program
+// folder the working folders "Database2-*" and the temporary files of the
+// safety archives in ZalohaPriObnove/ and ZalohaPriInstall/
+// (zip::removeLeftovers), in the database root koren the folders ".obnova-*"
+// and ".<IČO>.pred-obnovou-*". A working folder is removed only when it has
+// its lock file and no running copy (of any user) holds the lock
+// (platform::removeAbandonedWorkFolders); others are left alone. An aside folder of a restore nobody runs
 // any more: put back when its organisation folder is missing; removed only
 // when the organisation folder holds the restored data (the restore's
 // working folder has given them up) and the safety archive its restore

@@ -24,7 +24,9 @@
 #include "TemplateDatabaseU.h"
 #include "TextFile.h"
 #include "UpdateU.h"
+#include "WorkFolder.h"
 #include "YearSchemaU.h"
+#include "ZipArchive.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -448,14 +450,20 @@ bool CThreadWorkingUpdate::archivacia()
     const QString ico = quandel::CGlobalVar::instance().getTxtIco();
     try {
         // A fresh folder each time: nothing left by another run gets into
-        // the archive. Removed with its content when it goes.
-        platform::TemporaryFolder pracovny(QDir(exehezVezetoUt).filePath(QStringLiteral("Database2-")));
+        // the archive. Removed with its content when it goes; held by its
+        // lock file meanwhile, so that the next start of the program or run
+        // of the tool removes it once a killed run left it.
+        platform::WorkFolder pracovny(exehezVezetoUt, QStringLiteral("Database2-"));
         if (!pracovny.isValid())
             throw platform::InOutError(QStringLiteral("Pracovný priečinok archívu sa nepodarilo vytvoriť: ")
-                                       + pracovny.errorString());
+                                       + platform::systemErrorText(pracovny.error()));
+        const QString udaje = QDir(pracovny.path()).filePath(QStringLiteral("udaje"));
+        if (const int chyba = platform::makeFolders(udaje))
+            throw platform::InOutError(QStringLiteral("Pracovný priečinok archívu sa nepodarilo vytvoriť: ")
+                                       + platform::systemErrorText(chyba));
         // Databases as consistent snapshots; a file that is no database is
         // kept byte for byte, as it is.
-        db::copyFolderWithSnapshots(dbConnectionPath, pracovny.path(), [this](const QString& relativna) {
+        db::copyFolderWithSnapshots(dbConnectionPath, udaje, [this](const QString& relativna) {
             return relativna.endsWith(QStringLiteral(".add"), Qt::CaseInsensitive)
                 && db::hasDatabaseHeader(QDir(dbConnectionPath).filePath(relativna));
         });
@@ -471,7 +479,7 @@ bool CThreadWorkingUpdate::archivacia()
         QString archiv;
         // Its failure is told once, with the run's end.
         std::exception_ptr chyba;
-        if (!TFArchivacia::zabalit(formInstance, pracovny.path(), ciel + QLatin1Char('/'), &archiv,
+        if (!TFArchivacia::zabalit(formInstance, udaje, ciel + QLatin1Char('/'), &archiv,
                                    gv.getZalohaZipFileName(), QString(), &chyba)) {
             if (chyba)
                 std::rethrow_exception(chyba);
@@ -576,6 +584,11 @@ void CThreadWorkingUpdate::beh()
     // Everything the run will write, before the first archive: a run that
     // could not finish changes nothing.
     overitVsetkoNaZapis();
+
+    // What an earlier run or backup killed midway left: working folders
+    // nobody holds any more and the archives' temporary files.
+    platform::removeAbandonedWorkFolders(exehezVezetoUt, QStringLiteral("Database2-"));
+    zip::removeLeftovers(QDir(exehezVezetoUt).filePath(QStringLiteral("ZalohaPriInstall")));
 
     platform::removePath(logFile("11"));
     platform::removePath(logFile("1lofFile"));

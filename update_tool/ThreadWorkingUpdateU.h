@@ -23,10 +23,12 @@ namespace platform { class SharedFileLock; }
 // ever read there. An organisation is upgraded holding its lock file alone;
 // one another copy of the program works in, or whose lock file cannot be
 // used, is left as it is and named, the others are upgraded, and the run
-// then ends without a result. The
-// window TFUpdate shows its progress: every change of the window runs on the
-// main thread through Synchronize (the display operations below), as does
-// the archive step. Logs "1lofFile", "11" and "Error.txt" lie in the tool's
+// then ends without a result. Working folders ("Database2-*", each held by
+// its lock file while in use) and archives' temporary files in
+// ZalohaPriInstall that killed runs left are removed before the archives are
+// made. The window TFUpdate shows its progress: every change of the window
+// runs on the main thread through Synchronize (the display operations
+// below), as does the archive step. Logs "1lofFile", "11" and "Error.txt" lie in the tool's
 // folder.
 class CThreadWorkingUpdate : public ui::Worker {
     Q_OBJECT

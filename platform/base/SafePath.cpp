@@ -867,6 +867,11 @@ void removeTemporaryAt(const OpenFolder& folder, const QByteArray& temporary, co
 void removeLeftovers(const OpenFolder& folder, const QByteArray& name)
 {
     const QByteArray prefix = leftoverPrefix(name);
+    removeLeftovers(folder, [&prefix](const QByteArray& n) { return n.startsWith(prefix) && n.size() > prefix.size(); });
+}
+
+void removeLeftovers(const OpenFolder& folder, const std::function<bool(const QByteArray& name)>& isTemporary)
+{
     const int listFd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listFd < 0)
         return;
@@ -878,7 +883,7 @@ void removeLeftovers(const OpenFolder& folder, const QByteArray& name)
     std::vector<QByteArray> found;
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray n(entry->d_name);
-        if (n.startsWith(prefix) && n.size() > prefix.size())
+        if (isTemporary(n))
             found.push_back(n);
     }
     ::closedir(dir);

@@ -192,6 +192,9 @@ void removeTemporaryAt(const OpenFolder& folder, const QByteArray& temporary, co
 // The ".<name>.tmp-" files that a save killed midway left in the open
 // folder: removed when nobody holds them (a writer keeps its own locked).
 void removeLeftovers(const OpenFolder& folder, const QByteArray& name);
+// The same for every name in the open folder that isTemporary takes: the
+// temporary files of writers whose target names change from run to run.
+void removeLeftovers(const OpenFolder& folder, const std::function<bool(const QByteArray& name)>& isTemporary);
 // A temporary name's prefix for name: ".<name>.tmp-".
 QByteArray leftoverPrefix(const QByteArray& name);
 

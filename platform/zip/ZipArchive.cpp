@@ -358,56 +358,225 @@ zip_source_t* makeFileSource(zip_t* archive, const PackItem& item, PackState& st
     return outer;
 }
 
-// The path through which libzip, which works by paths, reaches name in the
-// open folder: the folder's own descriptor, so that a name swapped on the
-// way meanwhile leads nowhere else.
-QByteArray pathThrough(const platform::OpenFolder& folder, const QByteArray& name)
+// libzip's target: the archive's temporary file, written, read and sought
+// through its descriptor by positioned reads and writes. libzip writes into
+// it and makes no file of its own beside it, so that a packing killed midway
+// leaves no file but this one, which its lock marks while it is in use.
+struct OutputFile {
+    int fd = -1;
+    zip_uint64_t readAt = 0;
+    zip_uint64_t writeAt = 0;
+    bool committed = false; // an archive is there to be read
+    zip_error_t error;
+};
+
+zip_int64_t outputFailed(OutputFile* out, int zipError, int systemError)
 {
-    return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(folder.fd()) + '/' + name;
+    zip_error_set(&out->error, zipError, systemError);
+    return -1;
 }
 
-// Makes the temporary file of name in the open folder, with the shared mode
-// from its first byte; a failure is the archive's.
-void createShared(const platform::OpenFolder& folder, const QByteArray& name, QByteArray& temporary,
-                  const QString& archivePath)
+zip_int64_t outputSize(OutputFile* out)
 {
-    const int fd = platform::createTemporaryAt(folder, name, temporary);
-    if (fd < 0)
-        cannotWrite(archivePath, systemError(errno));
-    if (const int err = platform::setSharedFileModeIn(fd, folder.fd())) {
-        ::close(fd);
-        ::unlinkat(folder.fd(), temporary.constData(), 0);
-        cannotWrite(archivePath, systemError(err));
-    }
-    ::close(fd);
+    struct stat st {};
+    if (::fstat(out->fd, &st) != 0)
+        return outputFailed(out, ZIP_ER_READ, errno);
+    return zip_int64_t(st.st_size);
 }
+
+zip_int64_t outputCallback(void* userdata, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto* out = static_cast<OutputFile*>(userdata);
+    switch (command) {
+    case ZIP_SOURCE_STAT: {
+        // A new archive: nothing to read before one is written.
+        if (!out->committed)
+            return outputFailed(out, ZIP_ER_READ, ENOENT);
+        const zip_int64_t size = outputSize(out);
+        if (size < 0)
+            return -1;
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE;
+        st->size = zip_uint64_t(size);
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_OPEN:
+        out->readAt = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        ssize_t n = 0;
+        do
+            n = ::pread(out->fd, data, size_t(std::min<zip_uint64_t>(length, 1 << 30)), off_t(out->readAt));
+        while (n < 0 && errno == EINTR);
+        if (n < 0)
+            return outputFailed(out, ZIP_ER_READ, errno);
+        out->readAt += zip_uint64_t(n);
+        return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_SEEK: {
+        const zip_int64_t size = outputSize(out);
+        if (size < 0)
+            return -1;
+        const zip_int64_t at = zip_source_seek_compute_offset(out->readAt, zip_uint64_t(size), data, length, &out->error);
+        if (at < 0)
+            return -1;
+        out->readAt = zip_uint64_t(at);
+        return 0;
+    }
+    case ZIP_SOURCE_TELL:
+        return zip_int64_t(out->readAt);
+    case ZIP_SOURCE_BEGIN_WRITE:
+        if (::ftruncate(out->fd, 0) != 0)
+            return outputFailed(out, ZIP_ER_WRITE, errno);
+        out->writeAt = 0;
+        out->committed = false;
+        return 0;
+    case ZIP_SOURCE_WRITE: {
+        const char* bytes = static_cast<const char*>(data);
+        for (zip_uint64_t done = 0; done < length;) {
+            const ssize_t n = ::pwrite(out->fd, bytes + done, size_t(std::min<zip_uint64_t>(length - done, 1 << 30)),
+                                       off_t(out->writeAt + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return outputFailed(out, ZIP_ER_WRITE, n < 0 ? errno : EIO);
+            done += zip_uint64_t(n);
+        }
+        out->writeAt += length;
+        return zip_int64_t(length);
+    }
+    case ZIP_SOURCE_SEEK_WRITE: {
+        const auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &out->error);
+        if (!args)
+            return -1;
+        zip_int64_t base = 0;
+        if (args->whence == SEEK_CUR) {
+            base = zip_int64_t(out->writeAt);
+        } else if (args->whence == SEEK_END) {
+            base = outputSize(out);
+            if (base < 0)
+                return -1;
+        } else if (args->whence != SEEK_SET) {
+            return outputFailed(out, ZIP_ER_INVAL, 0);
+        }
+        if (base + args->offset < 0)
+            return outputFailed(out, ZIP_ER_INVAL, 0);
+        out->writeAt = zip_uint64_t(base + args->offset);
+        return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE:
+        return zip_int64_t(out->writeAt);
+    case ZIP_SOURCE_COMMIT_WRITE:
+        out->committed = true;
+        return 0;
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+    case ZIP_SOURCE_REMOVE:
+        // Nothing written stays; the temporary file itself is its owner's.
+        if (::ftruncate(out->fd, 0) != 0)
+            return outputFailed(out, ZIP_ER_WRITE, errno);
+        out->committed = false;
+        return 0;
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&out->error, data, length);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&out->error);
+        delete out;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                                              ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE,
+                                              ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE,
+                                              ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
+    default:
+        return outputFailed(out, ZIP_ER_OPNOTSUPP, 0);
+    }
+}
+
+// The archive's temporary file in the open folder, ".<name>.tmp-" and six
+// letters: made for this user with the shared mode from its first byte, and
+// locked (flock) from then until it is put in place or removed, so that a
+// packing killed midway leaves only it, which removeLeftovers takes away once
+// nobody holds it. Written through its descriptor only; removed when the
+// object goes unless put in place, and only while its name still holds it.
+class TemporaryArchive {
+public:
+    TemporaryArchive(const platform::OpenFolder& folder, const QByteArray& name, const QString& archivePath)
+        : folder_(folder)
+    {
+        fd_ = platform::createTemporaryAt(folder, name, name_, O_RDWR);
+        if (fd_ < 0)
+            cannotWrite(archivePath, systemError(errno));
+        int err = platform::setSharedFileModeIn(fd_, folder.fd());
+        if (err == 0 && ::fstat(fd_, &identity_) != 0)
+            err = errno;
+        if (err != 0) {
+            ::unlinkat(folder.fd(), name_.constData(), 0);
+            ::close(fd_);
+            cannotWrite(archivePath, systemError(err));
+        }
+    }
+    ~TemporaryArchive()
+    {
+        if (!published_)
+            platform::removeTemporaryAt(folder_, name_, identity_);
+        ::close(fd_);
+    }
+    TemporaryArchive(const TemporaryArchive&) = delete;
+    TemporaryArchive& operator=(const TemporaryArchive&) = delete;
+
+    int fd() const { return fd_; }
+    const QByteArray& name() const { return name_; }
+    QString path() const { return QDir(folder_.path()).filePath(QFile::decodeName(name_)); }
+    // The file written, to tell it from anything put at its name since.
+    const struct stat& identity() const { return identity_; }
+    // In its place under its final name: no longer the object's to remove.
+    void setPublished() { published_ = true; }
+
+private:
+    const platform::OpenFolder& folder_;
+    QByteArray name_;
+    int fd_ = -1;
+    struct stat identity_ {};
+    bool published_ = false;
+};
 
 // libzip leaves no file at all for an archive without entries; an empty
-// folder still gets a valid archive: the end record alone, written into the
-// temporary file made for it.
-void writeEmptyArchive(const platform::OpenFolder& folder, const QByteArray& name, const QString& archivePath)
+// folder still gets a valid archive: the end record alone.
+void writeEmptyArchive(int fd, const QString& archivePath)
 {
     static const char endRecord[22] = {'P', 'K', 5, 6};
-    const int fd = platform::openAt(folder, name, O_WRONLY | O_TRUNC | O_NOFOLLOW);
-    if (fd < 0)
+    if (::pwrite(fd, endRecord, sizeof endRecord, 0) != ssize_t(sizeof endRecord))
         cannotWrite(archivePath, systemError(errno));
-    const bool written = ::write(fd, endRecord, sizeof endRecord) == ssize_t(sizeof endRecord);
-    const int err = errno;
-    ::close(fd);
-    if (!written)
-        cannotWrite(archivePath, systemError(err));
 }
 
-// The entries packed by libzip into temporary (made with the shared mode):
-// libzip writes into a file of its own beside it, gives that file the mode
-// of the one it opened and renames it over it when complete.
-void writeEntries(const platform::OpenFolder& folder, const QByteArray& temporary, const QString& archivePath,
-                  const std::vector<PackItem>& items, const Progress& progress, const QString& comment)
+// The entries packed by libzip into the open file fd (OutputFile).
+void writeEntries(int fd, const QString& archivePath, const std::vector<PackItem>& items, const Progress& progress,
+                  const QString& comment)
 {
-    int code = 0;
-    ArchivePtr archive(zip_open(pathThrough(folder, temporary).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
-    if (!archive)
-        cannotWrite(archivePath, openErrorText(code));
+    zip_error_t error;
+    zip_error_init(&error);
+    auto* output = new OutputFile;
+    output->fd = fd;
+    zip_error_init(&output->error);
+    zip_source_t* source = zip_source_function_create(outputCallback, output, &error);
+    if (!source) {
+        zip_error_fini(&output->error);
+        delete output;
+    }
+    zip_t* opened = source ? zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
+    if (!opened) {
+        if (source)
+            zip_source_free(source);
+        const QString why = zipErrorText(&error);
+        zip_error_fini(&error);
+        cannotWrite(archivePath, why);
+    }
+    zip_error_fini(&error);
+    ArchivePtr archive(opened);
     if (!comment.isEmpty()) {
         // Cut by characters, never inside one.
         QString cut = comment;
@@ -453,9 +622,8 @@ void writeEntries(const platform::OpenFolder& folder, const QByteArray& temporar
             cannotWrite(archivePath, QStringLiteral("%1: %2").arg(item.name, zipErrorText(zip_get_error(archive.get()))));
     }
 
-    // The files are read and the archive written only here, into libzip's
-    // file beside temporary, renamed over it when complete; a failed close
-    // removes that file and leaves the archive to be discarded.
+    // The files are read and the archive written only here; a failed close
+    // leaves the archive to be discarded.
     if (zip_close(archive.get()) != 0) {
         const QString why = zipErrorText(zip_get_error(archive.get()));
         archive.reset();
@@ -585,85 +753,49 @@ void extractFile(zip_t* archive, const EntryInfo& entry, int folder, const QByte
 
 namespace {
 
-// packFolder; written gets the archive's identity, for a later step to tell
-// it from anything put at its name since.
-void packInto(const QString& folder, const QString& archivePath, const Progress& progress, const QString& comment,
-              struct stat* written)
+// The files and folders below folder, read by the rule, for the archive at
+// archivePath (which failures name).
+std::vector<PackItem> collectItems(const QString& folder, const QString& archivePath)
 {
-    if (!QFileInfo(folder).isDir())
-        cannotWrite(archivePath, QStringLiteral("priečinok %1 neexistuje").arg(folder));
-
-    const QFileInfo target(archivePath);
-    if (target.exists() || target.isSymLink())
-        cannotWrite(archivePath, QStringLiteral("súbor už existuje"));
-
     std::vector<PackItem> items;
-    {
-        platform::OpenFolder top;
-        if (const int err = top.open(folder)) {
-            if (err == ELOOP || err == EMLINK)
-                refused(platform::refusedPath(folder), err);
-            cannotWrite(archivePath, QStringLiteral("priečinok %1 sa nedá čítať (%2)").arg(folder, systemError(err)));
-        }
-        collect(top, QString(), archivePath, items);
+    platform::OpenFolder top;
+    if (const int err = top.open(folder)) {
+        if (err == ELOOP || err == EMLINK)
+            refused(platform::refusedPath(folder), err);
+        cannotWrite(archivePath, QStringLiteral("priečinok %1 sa nedá čítať (%2)").arg(folder, systemError(err)));
     }
+    collect(top, QString(), archivePath, items);
+    return items;
+}
 
-    // The archive is written under a temporary name made here with the
-    // shared mode first (libzip gives its own file the mode of the one it
-    // opened), so that it is never, not even while it is being written,
-    // readable as the umask alone would allow, and gets its name only whole.
-    // The folder is held open throughout: libzip reaches it through its
-    // descriptor.
-    platform::OpenFolder into;
-    QByteArray name;
-    if (const int err = platform::openParent(archivePath, into, name)) {
-        const QString refusal = platform::cannotWriteText(archivePath, err);
-        cannotWrite(archivePath, refusal.isEmpty() ? systemError(err) : refusal);
-    }
-    platform::removeLeftovers(into, name);
-    QByteArray temporary;
-    createShared(into, name, temporary, archivePath);
-    struct RemoveUnlessPublished {
-        const platform::OpenFolder& folder;
-        const QByteArray& name;
-        bool published = false;
-        ~RemoveUnlessPublished()
-        {
-            if (!published)
-                ::unlinkat(folder.fd(), name.constData(), 0);
-        }
-    } temporaryFile{into, temporary};
-
+// The archive of items written whole into its temporary file, which has had
+// the shared mode from its first byte, so that it is never, not even while
+// it is being written, readable as the umask alone would allow; on the disk
+// before it gets its name.
+void writeArchive(const TemporaryArchive& temporary, const std::vector<PackItem>& items, const QString& archivePath,
+                  const Progress& progress, const QString& comment)
+{
     if (items.empty())
-        writeEmptyArchive(into, temporary, archivePath);
+        writeEmptyArchive(temporary.fd(), archivePath);
     else
-        writeEntries(into, temporary, archivePath, items, progress, comment);
-    // Checked once more under the temporary name: a libzip that does not
-    // keep the mode must not hand the archive out with its own. On the disk
-    // before it has its name.
-    const int fd = platform::openAt(into, temporary, O_RDONLY | O_NOFOLLOW);
-    if (fd < 0)
+        writeEntries(temporary.fd(), archivePath, items, progress, comment);
+    if (::fsync(temporary.fd()) != 0)
         cannotWrite(archivePath, systemError(errno));
-    struct stat written_ {};
-    int err = platform::setSharedFileModeIn(fd, into.fd());
-    if (err == 0 && (::fsync(fd) != 0 || ::fstat(fd, &written_) != 0))
-        err = errno;
-    ::close(fd);
-    if (err != 0)
-        cannotWrite(archivePath, systemError(err));
-    // Put in place only as the file checked: a temporary name another
-    // member swapped meanwhile is refused.
-    err = platform::commitTemporaryAt(into, temporary, name, written_, false);
-    if (err == ELOOP || err == EMLINK) {
-        temporaryFile.published = true; // what stands there now is not ours
-        throw Error(platform::cannotWriteText(archivePath, err), platform::cannotWriteCode(err));
-    }
-    if (err != 0)
-        cannotWrite(archivePath, err == EEXIST ? QStringLiteral("súbor už existuje") : systemError(err));
-    temporaryFile.published = true;
-    platform::syncFolder(into);
-    if (written)
-        *written = written_;
+}
+
+// The temporary names of archives: ".<name>.zip.tmp-" and more, those of
+// older builds (a temporary name's own temporary name, libzip's file beside
+// it) included.
+bool isTemporaryArchive(const QByteArray& name)
+{
+    static const QByteArray kMark = QByteArrayLiteral(".zip.tmp-");
+    const qsizetype at = name.toLower().indexOf(kMark);
+    return name.startsWith('.') && at > 0 && name.size() > at + kMark.size();
+}
+
+void removeLeftoversIn(const platform::OpenFolder& folder)
+{
+    platform::removeLeftovers(folder, isTemporaryArchive);
 }
 
 void verifyArchive(const QString& archivePath, const Progress& progress, const struct stat* expected)
@@ -686,7 +818,33 @@ void verifyArchive(const QString& archivePath, const Progress& progress, const s
 
 void packFolder(const QString& folder, const QString& archivePath, const Progress& progress, const QString& comment)
 {
-    packInto(folder, archivePath, progress, comment, nullptr);
+    if (!QFileInfo(folder).isDir())
+        cannotWrite(archivePath, QStringLiteral("priečinok %1 neexistuje").arg(folder));
+    const QFileInfo target(archivePath);
+    if (target.exists() || target.isSymLink())
+        cannotWrite(archivePath, QStringLiteral("súbor už existuje"));
+    const std::vector<PackItem> items = collectItems(folder, archivePath);
+
+    // The folder is held open from the temporary file's first byte to its
+    // rename.
+    platform::OpenFolder into;
+    QByteArray name;
+    if (const int err = platform::openParent(archivePath, into, name)) {
+        const QString refusal = platform::cannotWriteText(archivePath, err);
+        cannotWrite(archivePath, refusal.isEmpty() ? systemError(err) : refusal);
+    }
+    platform::removeLeftovers(into, name);
+    TemporaryArchive temporary(into, name, archivePath);
+    writeArchive(temporary, items, archivePath, progress, comment);
+    // Put in place only as the file written: a temporary name another
+    // member swapped meanwhile is refused.
+    const int err = platform::commitTemporaryAt(into, temporary.name(), name, temporary.identity(), false);
+    if (err == ELOOP || err == EMLINK)
+        throw Error(platform::cannotWriteText(archivePath, err), platform::cannotWriteCode(err));
+    if (err != 0)
+        cannotWrite(archivePath, err == EEXIST ? QStringLiteral("súbor už existuje") : systemError(err));
+    temporary.setPublished();
+    platform::syncFolder(into);
 }
 
 QStringList entryNames(const QString& archivePath)
@@ -818,36 +976,39 @@ QString publishFolder(const QString& folder, const QString& targetFolder, const 
     // The target folder is held from the first byte to the rename; the
     // archive is known by what was written, never by its name alone.
     platform::OpenFolder into;
+    const QString archivePath = QDir(targetFolder).filePath(name);
     if (const int err = into.open(targetFolder)) {
         const QString refusal = err == ELOOP || err == EMLINK ? platform::cannotWriteText(targetFolder, err) : QString();
         if (!refusal.isEmpty())
             throw Error(refusal, platform::cannotWriteCode(err));
-        cannotWrite(QDir(targetFolder).filePath(name), systemError(err));
+        cannotWrite(archivePath, systemError(err));
     }
-    const QString temporary = platform::unusedPath(targetFolder, QLatin1Char('.') + name + QStringLiteral(".tmp-"));
-    const QByteArray temporaryName = QFile::encodeName(QFileInfo(temporary).fileName());
+    // What packings killed midway left here goes first: their names change
+    // with every archive, so no later archive of the same name would meet them.
+    removeLeftoversIn(into);
+    if (!QFileInfo(folder).isDir())
+        cannotWrite(archivePath, QStringLiteral("priečinok %1 neexistuje").arg(folder));
+    const std::vector<PackItem> items = collectItems(folder, archivePath);
     const auto report = [&progress](Phase phase) {
         return [&progress, phase](const QString& entry, int percent) {
             if (progress)
                 progress(phase, entry, percent);
         };
     };
-    struct stat written {};
-    bool packed = false;
-    try {
-        packInto(folder, temporary, report(Phase::Pack), comment, &written);
-        packed = true;
-        verifyArchive(temporary, report(Phase::Verify), &written);
-        // An archive is worth something only once it is on the disk (packing
-        // synced it before it got its temporary name).
-        const QString archive = publishAs(into, temporaryName, written, name);
-        platform::syncFolder(into);
-        return archive;
-    } catch (...) {
-        if (packed)
-            platform::removeTemporaryAt(into, temporaryName, written);
-        throw;
-    }
+    TemporaryArchive temporary(into, QFile::encodeName(name), archivePath);
+    writeArchive(temporary, items, archivePath, report(Phase::Pack), comment);
+    verifyArchive(temporary.path(), report(Phase::Verify), &temporary.identity());
+    const QString archive = publishAs(into, temporary.name(), temporary.identity(), name);
+    temporary.setPublished();
+    platform::syncFolder(into);
+    return archive;
+}
+
+void removeLeftovers(const QString& folder)
+{
+    platform::OpenFolder open;
+    if (open.open(folder) == 0)
+        removeLeftoversIn(open);
 }
 
 } // namespace zip

@@ -73,13 +73,20 @@ enum class Phase { Pack, Verify };
 using PhaseProgress = std::function<void(Phase phase, const QString& entry, int percent)>;
 
 // Packs the contents of folder into targetFolder under the name given:
-// written under a hidden temporary name there (".<name>.tmp-XXXXXX"),
-// verified by reading every entry, flushed to the disk, then renamed to name
-// without replacing an existing file ("…_2.zip", "…_3.zip", …), with
-// platform::sharedFileMode. Returns the archive's path. A name with a folder
-// part is refused. A failure throws and leaves neither the archive nor the
-// temporary file. comment as packFolder.
+// written under a hidden temporary name there (".<name>.tmp-XXXXXX", the
+// only file a packing makes, locked while it is in use), verified by reading
+// every entry, flushed to the disk, then renamed to name without replacing an
+// existing file ("…_2.zip", "…_3.zip", …), with platform::sharedFileMode.
+// Returns the archive's path. A name with a folder part is refused. A failure
+// throws and leaves neither the archive nor the temporary file. comment as
+// packFolder. What packings killed midway left in targetFolder is removed
+// first (removeLeftovers).
 QString publishFolder(const QString& folder, const QString& targetFolder, const QString& name,
                       const PhaseProgress& progress = {}, const QString& comment = {});
+
+// Removes from folder the temporary files of archives (".<name>.zip.tmp-…")
+// that packings killed midway left there: those nobody holds locked and
+// nobody has written for a minute. One a running packing uses stays.
+void removeLeftovers(const QString& folder);
 
 } // namespace zip

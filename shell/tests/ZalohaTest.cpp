@@ -11,6 +11,7 @@
 #include "SharedFileLock.h"
 #include "ZalohaU.h"
 #include "ZipArchive.h"
+#include "KilledRun.h"
 #include "ShownTexts.h"
 
 #include <QCryptographicHash>
@@ -30,6 +31,8 @@
 #include <memory>
 #include <ostream>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -151,6 +154,13 @@ void zabityBeh(const std::function<void()>& praca)
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+}
+
+// Last written an hour ago: only a lock could still mark it in use.
+bool zostarit(const QString& subor)
+{
+    const timespec casy[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(subor).constData(), casy, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 // The file-access layer's hook for the moments a name could be swapped,
@@ -1953,7 +1963,7 @@ TEST_F(ZalohaPozostatkyTest, FoldersARunningCopyHoldsAreLeftAlone)
     zaloha::PracovnyPriecinok obnova(root(), QStringLiteral(".obnova-"));
     const QString odlozeny = zaloha::odlozenyPriecinok(root(), QStringLiteral("44444444"), obnova.pripona());
     ASSERT_EQ(platform::renameNoReplace(zivy(QStringLiteral("44444444")), odlozeny), 0);
-    // Made by another program (the update tool's working folder), no lock.
+    // Made by an older version, without its lock file.
     folder.writeFile(QStringLiteral("Database2-cudzi/12345678/Master/Master.add"), "cudzí");
     const QStringList pred = pracovne();
 
@@ -1964,6 +1974,70 @@ TEST_F(ZalohaPozostatkyTest, FoldersARunningCopyHoldsAreLeftAlone)
     EXPECT_EQ(citat(odlozeny + QStringLiteral("/Master/Master.add")), "práve obnovované");
     EXPECT_FALSE(QFileInfo::exists(zivy(QStringLiteral("44444444"))));
     EXPECT_TRUE(varovania().isEmpty()) << varovania().toStdString();
+}
+
+// A safety archive killed while it was written (before a restore, or an
+// upgrade's) leaves its working folder and its temporary file beside the
+// archives. The next restore removes the temporary files nobody holds in
+// ZalohaPriObnove/, the next start both kinds of leftovers; a temporary file
+// a running copy writes stays.
+TEST_F(ZalohaPozostatkyTest, WhatAKilledSafetyArchiveLeftGoesAtTheNextRestoreOrStart)
+{
+    TForm1 form;
+    const QString archiv = zalohaPredZmenou(form);
+    ASSERT_FALSE(archiv.isEmpty());
+    const QString program = folder.path();
+    const QString bezpecnostne = folder.filePath(QStringLiteral("ZalohaPriObnove"));
+    const QString priInstalacii = folder.filePath(QStringLiteral("ZalohaPriInstall"));
+    const auto skryte = [](const QString& priecinok) { return obsah(priecinok, {QStringLiteral(".*")}); };
+    // Killed while it packed into ciel; what it left there last written a
+    // minute ago and more.
+    const auto zabita = [&](const QString& ciel) {
+        ASSERT_TRUE(QDir().mkpath(ciel));
+        zabityBeh([&] {
+            auto* pracovny = new zaloha::PracovnyPriecinok(program, QStringLiteral("Database2-"));
+            QFile f(pracovny->udaje() + QStringLiteral("/Master.add"));
+            if (!f.open(QIODevice::WriteOnly) || f.write(sum(70000, 3)) != 70000)
+                throw 1;
+            f.close();
+            zaloha::zabalit(pracovny->udaje(), ciel, kNazov,
+                            [](zaloha::Faza, const QString&, int) { testsupport::killHere(); });
+        });
+        for (const QString& meno : skryte(ciel))
+            ASSERT_TRUE(zostarit(ciel + QLatin1Char('/') + meno));
+    };
+    // Another copy's safety archive being written: held through another open
+    // file description.
+    const QString drzany = bezpecnostne + QStringLiteral("/.") + kNazov + QStringLiteral(".tmp-drzany");
+    ASSERT_TRUE(QDir().mkpath(bezpecnostne));
+    zapisat(drzany, "PK");
+    const int drzitel = ::open(QFile::encodeName(drzany).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(drzitel, 0);
+    ASSERT_EQ(::flock(drzitel, LOCK_EX | LOCK_NB), 0);
+    const QStringList zostava{QFileInfo(drzany).fileName()};
+
+    zabita(bezpecnostne);
+    ASSERT_EQ(skryte(bezpecnostne).size(), 2) << skryte(bezpecnostne).join(' ').toStdString();
+    ASSERT_TRUE(zostarit(drzany));
+    ASSERT_EQ(pracovne().size(), 1);
+    CGlobalVar::instance().setDateTimeClock([] { return kCas.addSecs(300); });
+    vybratArchiv(archiv);
+    ASSERT_TRUE(form.obnovaUdajov()) << errorBoxes().join('\n').toStdString();
+    EXPECT_EQ(skryte(bezpecnostne), zostava);
+    EXPECT_EQ(obsah(bezpecnostne, {QStringLiteral("*.zip")}).size(), 1);
+
+    zabita(bezpecnostne);
+    zabita(priInstalacii);
+    ASSERT_EQ(skryte(bezpecnostne).size(), 2);
+    ASSERT_EQ(skryte(priInstalacii).size(), 1);
+    ASSERT_EQ(pracovne().size(), 3);
+    messages.service().clearShown();
+    upratatPracovnePriecinky();
+    EXPECT_EQ(skryte(bezpecnostne), zostava);
+    EXPECT_TRUE(skryte(priInstalacii).isEmpty()) << skryte(priInstalacii).join(' ').toStdString();
+    EXPECT_TRUE(pracovne().isEmpty()) << pracovne().join(' ').toStdString();
+    EXPECT_TRUE(varovania().isEmpty()) << varovania().toStdString();
+    ::close(drzitel);
 }
 
 // ---- Links and names swapped while backups and restores work ----------------

@@ -21,7 +21,10 @@
 #include "YearSchemaU.h"
 #include "ZipArchive.h"
 #include "FileModes.h"
+#include "KilledRun.h"
 #include "OsUser.h"
+#include "SafePath.h"
+#include "WorkFolder.h"
 #include "ProgramInfo.h"
 #include "WaitLimit.h"
 #include "ShownTexts.h"
@@ -47,6 +50,7 @@
 #include <mutex>
 #include <ostream>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1316,6 +1320,89 @@ TEST_F(UpdateRunFileAccess, NothingTheRunMakesOrWritesIsForOthers)
     // The catalogue and the script the fixture ships keep the shipped mode:
     // they hold no books.
     EXPECT_EQ(forOthers(folder.path(), {QStringLiteral("CSV"), QStringLiteral("SQL")}), QStringList());
+}
+
+// ---- what killed runs left ---------------------------------------------------------
+
+// The hidden files of a folder: the temporary files of archives being packed.
+QStringList skryte(const QString& priecinok)
+{
+    return QDir(priecinok).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Last written so long ago that only a lock could still mark it in use.
+bool zostarit(const QString& subor)
+{
+    const timespec casy[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(subor).constData(), casy, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// A run killed while it packed an organisation left its working folder and
+// the archive's temporary file: the next run removes both. Its own working
+// folder and temporary file are held by their locks while it works, so that
+// what another program's start or another run removes meanwhile takes
+// nothing of them; a folder another copy still works in, and one without its
+// lock file (an older version's), stay.
+TEST_F(UpdateRun, TheNextRunRemovesWhatAKilledRunLeftAndNothingInUse)
+{
+    const QString zalohy = install.filePath(QStringLiteral("ZalohaPriInstall"));
+    ASSERT_TRUE(QDir().mkpath(zalohy));
+    const auto pracovne = [this] {
+        return QDir(install.path()).entryList({QStringLiteral("Database2*")},
+                                              QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    const QString instalacia = install.path();
+    ASSERT_TRUE(testsupport::killedRun([&] {
+        auto* pracovny = new platform::WorkFolder(instalacia, QStringLiteral("Database2-"));
+        const QString udaje = pracovny->path() + QStringLiteral("/udaje");
+        zapisat(udaje + QStringLiteral("/11111111/poznamka.txt"), "kópia");
+        zip::publishFolder(udaje, zalohy, QStringLiteral("ZalWivo11111111_zabity.zip"),
+                           [](zip::Phase, const QString&, int) { testsupport::killHere(); });
+    }));
+    ASSERT_EQ(pracovne().size(), 1);
+    ASSERT_EQ(skryte(zalohy).size(), 1);
+    ASSERT_TRUE(zostarit(zalohy + QLatin1Char('/') + skryte(zalohy).first()));
+    // Another copy's backup at work, held through another open file
+    // description, and an older version's folder.
+    const platform::WorkFolder ina(instalacia, QStringLiteral("Database2-"));
+    zapisat(install.filePath(QStringLiteral("Database2-stary/11111111/Master/Master.add")), "staršia verzia");
+    QStringList zostavaju = {QFileInfo(ina.path()).fileName(), QStringLiteral("Database2-stary")};
+    zostavaju.sort();
+
+    // Once the run packs, everything that marks nothing in use is cleared.
+    bool upratane = false;
+    QStringList odstranene;
+    QStringList docasne;
+    QStringList priecinky;
+    platform::testing::setPathHook([&](const char* stage, const QString& cesta) {
+        if (upratane || qstrcmp(stage, "open") != 0 || !cesta.contains(QStringLiteral("/Database2-"))
+            || !cesta.contains(QStringLiteral("/udaje/")) || skryte(zalohy).isEmpty())
+            return;
+        upratane = true;
+        for (const QString& meno : skryte(zalohy))
+            zostarit(zalohy + QLatin1Char('/') + meno);
+        odstranene = platform::removeAbandonedWorkFolders(instalacia, QStringLiteral("Database2-"));
+        zip::removeLeftovers(zalohy);
+        docasne = skryte(zalohy);
+        priecinky = pracovne();
+    });
+    spustit();
+    platform::testing::setPathHook({});
+
+    EXPECT_TRUE(chybovePolia().isEmpty()) << chybovePolia().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(vysledokBehu(), QStringLiteral("True"));
+    EXPECT_TRUE(upratane);
+    // Nothing removed while the run packed: its temporary file and its
+    // working folder beside those that stay.
+    EXPECT_TRUE(odstranene.isEmpty()) << odstranene.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(docasne.size(), 1);
+    EXPECT_EQ(priecinky.size(), 3) << priecinky.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(pracovne(), zostavaju);
+    EXPECT_TRUE(skryte(zalohy).isEmpty()) << skryte(zalohy).join(QLatin1Char(' ')).toStdString();
+    const QStringList zipy = archivy();
+    ASSERT_EQ(zipy.size(), 2);
+    for (const QString& archiv : zipy)
+        EXPECT_NO_THROW(zip::verify(zalohy + QLatin1Char('/') + archiv)) << archiv.toStdString();
 }
 
 } // namespace

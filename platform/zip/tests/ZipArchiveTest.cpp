@@ -1,5 +1,6 @@
 #include "ZipArchive.h"
 #include "FileModes.h"
+#include "KilledRun.h"
 #include "PlatformErrors.h"
 #include "SafePath.h"
 
@@ -22,6 +23,8 @@ namespace libzip {
 } // namespace libzip
 
 #include <ostream>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -545,4 +548,108 @@ TEST_F(ZipArchiveTest, ATemporaryNameSwappedBeforeThePublishIsRefused)
         EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/s.zip")));
         EXPECT_EQ(readFile(swapped), hisBytes);
     }
+}
+
+// ---- Packings cut off ------------------------------------------------------------
+
+namespace {
+
+// The hidden files of folder: what packings make besides their archives.
+QStringList hiddenFiles(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System,
+                                               QDir::Name);
+    return names;
+}
+
+// Last written seconds ago.
+void setAge(const QString& path, qint64 seconds)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0)
+        << path.toStdString();
+}
+
+} // namespace
+
+// A packing killed while the archive is being written leaves one file: its
+// own temporary file (libzip makes none of its own beside it). The next
+// packing into the folder removes it once nobody has held or written it for
+// a minute, with what older builds left (a temporary name's own temporary
+// name, libzip's file beside it); another writer's temporary file stays.
+TEST_F(ZipArchiveTest, WhatAKilledPackingLeftGoesAtTheNextPacking)
+{
+    const QString source = path(QStringLiteral("zdroj"));
+    writeFile(source + QStringLiteral("/12345678/Master/Master.add"), randomBytes(70000, 7));
+    writeFile(source + QStringLiteral("/12345678/b.txt"), "b");
+    const QString target = path(QStringLiteral("ZalohaPriObnove"));
+    ASSERT_TRUE(QDir().mkpath(target));
+
+    ASSERT_TRUE(testsupport::killedRun([&] {
+        zip::publishFolder(source, target, QStringLiteral("s.zip"),
+                           [](zip::Phase, const QString&, int) { testsupport::killHere(); });
+    }));
+    const QStringList left = hiddenFiles(target);
+    ASSERT_EQ(left.size(), 1) << left.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(left.first().startsWith(QStringLiteral(".s.zip.tmp-"))) << left.first().toStdString();
+    EXPECT_TRUE(QDir(target).entryList(QDir::Files).isEmpty());
+
+    // Just written: its packing may only just have made it.
+    zip::removeLeftovers(target);
+    EXPECT_EQ(hiddenFiles(target), left);
+
+    for (const char* older : {"..z.zip.tmp-abcdef.tmp-ghijkl", "..z.zip.tmp-abcdef.tmp-ghijkl.MNOPQR", ".z.zip.tmp-stuvwx"})
+        writeFile(target + QLatin1Char('/') + QLatin1String(older), "PK");
+    const QString others = target + QStringLiteral("/.Settings.ini.tmp-abcdef");
+    writeFile(others, "[A]\r\n");
+    for (const QString& name : hiddenFiles(target))
+        setAge(target + QLatin1Char('/') + name, 120);
+
+    const QString archive = zip::publishFolder(source, target, QStringLiteral("t.zip"));
+    EXPECT_EQ(hiddenFiles(target), QStringList{QFileInfo(others).fileName()});
+    EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList{QStringLiteral("t.zip")});
+    EXPECT_NO_THROW(zip::verify(archive));
+}
+
+// A temporary file a packing still uses stays, however long ago it was last
+// written: one another process is writing (stopped midway), one held through
+// another open file description. Neither a clean-up nor the next packing into
+// the folder takes it, and the other process's archive is then whole.
+TEST_F(ZipArchiveTest, ATemporaryFileInUseStays)
+{
+    const QString source = path(QStringLiteral("zdroj"));
+    writeFile(source + QStringLiteral("/12345678/Master/Master.add"), randomBytes(70000, 8));
+    writeFile(source + QStringLiteral("/12345678/b.txt"), "b");
+    const QString target = path(QStringLiteral("ZalohaPriObnove"));
+    ASSERT_TRUE(QDir().mkpath(target));
+
+    testsupport::ChildRun other([&] {
+        zip::publishFolder(source, target, QStringLiteral("jeho.zip"), [](zip::Phase phase, const QString&, int) {
+            if (phase == zip::Phase::Pack)
+                testsupport::ChildRun::pause();
+        });
+    });
+    ASSERT_TRUE(other.paused());
+    QStringList inUse = hiddenFiles(target);
+    ASSERT_EQ(inUse.size(), 1) << inUse.join(QLatin1Char(' ')).toStdString();
+    const QString held = target + QStringLiteral("/.drzany.zip.tmp-abcdef");
+    writeFile(held, "PK");
+    const int holder = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    inUse << QFileInfo(held).fileName();
+    inUse.sort();
+    for (const QString& name : inUse)
+        setAge(target + QLatin1Char('/') + name, 3600);
+
+    zip::removeLeftovers(target);
+    EXPECT_EQ(hiddenFiles(target), inUse);
+    const QString mine = zip::publishFolder(source, target, QStringLiteral("moj.zip"));
+    EXPECT_EQ(hiddenFiles(target), inUse);
+    EXPECT_NO_THROW(zip::verify(mine));
+
+    ASSERT_TRUE(other.finish());
+    EXPECT_EQ(hiddenFiles(target), QStringList{QFileInfo(held).fileName()});
+    EXPECT_NO_THROW(zip::verify(target + QStringLiteral("/jeho.zip")));
+    ::close(holder);
 }
