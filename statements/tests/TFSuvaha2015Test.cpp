@@ -1247,7 +1247,8 @@ TEST_F(SuvahaTest, LastYearsDatabaseNamesTheTypedAmountsItReplacesAndTheyGoAside
                               + CGlobalVar::instance().getYearDBFilePath(QStringLiteral("2023"))
                               + QStringLiteral(" je k dispozícii: stĺpec predchádzajúceho obdobia sa už nezadáva ručne "
                                                "a sumy zadané v ňom skôr sa nepoužijú (riadok 005 zadané 40.00, teraz "
-                                               "0.00; riadok 110 zadané 250.00, teraz 0.00). Pri zatvorení sa sumy zadané ručne presunú do súboru ")
+                                               "0.00; riadok 110 zadané 250.00, teraz 0.00). Pri zatvorení sa sumy "
+                                               "zadané ručne presunú do súboru ")
                               + nabok + QStringLiteral(", kde zostanú, kým ho neodstránite.")});
         form->Koniec1->trigger();
         EXPECT_TRUE(chyby().isEmpty());

@@ -189,7 +189,8 @@ TEST_F(MinulyRokTest, ALinkAtLastYearsDatabaseIsToldByTheRulesSentenceWithItsCod
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString skutocna = vonku.filePath(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')));
+        const QString skutocna =
+            vonku.filePath(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')));
         rok2013([](db::Connection&) {});
         c.pripravit(skutocna);
         ASSERT_TRUE(testsupport::setMode(priecinok, 02770));
