@@ -1263,6 +1263,31 @@ TEST_F(SuvahaTest, LastYearsDatabaseNamesTheTypedAmountsItReplacesAndTheyGoAside
     EXPECT_EQ(upozornenia(), QStringList());
 }
 
+// After an opening whose fill failed, the first refill that runs to its
+// end names what last year's database replaces, and only then does the
+// closing put it aside; before, nothing of it goes.
+TEST_F(SuvahaTest, WhatLastYearsDatabaseReplacesIsNamedByTheFirstFillThatRunsToItsEnd)
+{
+    db.folder().writeFile(QStringLiteral("INI/Suvaha12345678" "2024.ini"),
+                          "[Vzor]\r\nRok=2014\r\nPredch=zadane\r\n[R110]\r\nPredch=250.00\r\n");
+    minulyRok();
+    db.exec(QStringLiteral("ALTER TABLE tbRozpocUcty RENAME TO tbRozpocUctyInak"));
+    auto form = otvorit();
+    EXPECT_EQ(chyby().size(), 1);
+    EXPECT_TRUE(db.takeShown().filter(QStringLiteral("Databáza minulého roka")).isEmpty());
+    db.exec(QStringLiteral("ALTER TABLE tbRozpocUctyInak RENAME TO tbRozpocUcty"));
+    testsupport::leaveEdit(form->edit("Edit_MesiacDo"), QStringLiteral("6"), form->edit("Edit_Ulica"));
+    EXPECT_TRUE(form->isFillCompleted());
+    const QStringList upozornenia = db.takeShown().filter(QStringLiteral("Databáza minulého roka"));
+    ASSERT_EQ(upozornenia.size(), 1);
+    EXPECT_TRUE(upozornenia[0].contains(QStringLiteral("(riadok 110 zadané 250.00, teraz 0.00)")))
+        << upozornenia[0].toStdString();
+    form->Koniec1->trigger();
+    EXPECT_FALSE(ini::IniFile(iniSubor("", 2024)).valueExists(QStringLiteral("R110"), QStringLiteral("Predch")));
+    EXPECT_EQ(ini::IniFile(iniSubor("Nahradene", 2024)).readString(QStringLiteral("R110"), QStringLiteral("Predch")),
+              QStringLiteral("250.00"));
+}
+
 // Last year's database at a link where the group may write is not read
 // through: the rule's sentence with its code, and the column stays typed.
 TEST_F(SuvahaTest, LastYearsDatabaseAtALinkIsToldByTheLinksSentence)
