@@ -416,24 +416,33 @@ bool isNeverReindexed(const QString& name)
     return false;
 }
 
-bool databaseFileExists(const QString& fileName)
+int databaseFileHidden(const QString& fileName, bool* exists)
 {
+    *exists = false;
     if (fileName.isEmpty())
-        return false;
+        return 0;
     struct stat st {};
     int err = platform::statPath(fileName, st);
     // A link where the file-access rule follows none: the file is there, but
     // is not opened through it.
     if (err == 0 && S_ISLNK(st.st_mode))
         err = ELOOP;
-    if (err == 0)
-        return S_ISREG(st.st_mode);
+    if (err == 0) {
+        *exists = S_ISREG(st.st_mode);
+        return 0;
+    }
     // A folder this user may not enter, or a link on the way, hides the file:
     // it is not missing, and taking it for missing would make an empty
     // organisation in its place.
-    if (err == EACCES || err == ELOOP)
+    return err == EACCES || err == ELOOP ? err : 0;
+}
+
+bool databaseFileExists(const QString& fileName)
+{
+    bool exists = false;
+    if (const int err = databaseFileHidden(fileName, &exists); err != 0)
         throw Exception(platform::cannotWriteText(fileName, err), SQLITE_CANTOPEN, platform::cannotWriteCode(err));
-    return false;
+    return exists;
 }
 
 QString icoRocnejDatabazy(db::Connection& connection)
@@ -445,6 +454,18 @@ QString icoRocnejDatabazy(db::Connection& connection)
 bool jeDatabazaOrganizacie(db::Connection& connection)
 {
     return icoRocnejDatabazy(connection) == CGlobalVar::instance().getTxtIco();
+}
+
+QString rokRocnejDatabazy(db::Connection& connection)
+{
+    // The row the opening of a year takes its accounting year from.
+    db::Query q(connection, QStringLiteral("SELECT UctRok FROM tbUctObdRok WHERE ID = 1"));
+    return q.next() ? q.asString(0).trimmed() : QString();
+}
+
+bool jeDatabazaRoka(db::Connection& connection, int rok)
+{
+    return rokRocnejDatabazy(connection) == QString::number(rok);
 }
 
 const QStringList& yearDatabaseTables()

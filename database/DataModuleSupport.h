@@ -60,6 +60,11 @@ bool isNeverReindexed(const QString& name);
 // A file a folder on its way hides from this user (no right to enter it) is
 // not missing: refused with an Exception whose refusalCode is set.
 bool databaseFileExists(const QString& fileName);
+// The same judgement without a throw: the errno of what hides the file
+// (EACCES: a folder this user may not enter; ELOOP: a link the file-access
+// rule does not follow, at its name or on the way), else 0 with *exists
+// telling whether the file is there. Nothing is opened.
+int databaseFileHidden(const QString& fileName, bool* exists);
 
 // The IČO a year database names as its organisation's: tbOrg's first row
 // (empty without one). A year database whose IČO is not the organisation's
@@ -68,6 +73,12 @@ bool databaseFileExists(const QString& fileName);
 // Throws db::Error.
 QString icoRocnejDatabazy(db::Connection& connection);
 bool jeDatabazaOrganizacie(db::Connection& connection);
+// The accounting year a year database names (tbUctObdRok.UctRok of its row
+// 1, which opening it makes the accounting year; empty without one). A year
+// database at the path of another year is that year's, not this one's: the
+// statements take one for no last year. Throws db::Error.
+QString rokRocnejDatabazy(db::Connection& connection);
+bool jeDatabazaRoka(db::Connection& connection, int rok);
 
 // The tables every start-up reads from a database of each kind; a file
 // without them is no database of the program.

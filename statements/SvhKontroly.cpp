@@ -12,7 +12,6 @@ namespace {
 
 const QString kKodUdaja = QStringLiteral("001");
 const QString kKodPoradia = QStringLiteral("072");
-const QString kKodNeulozenychRiadkov = QStringLiteral("079");
 const QString kMesiacOd = QStringLiteral("Edit_MesiacOd");
 const QString kMesiacDo = QStringLiteral("Edit_MesiacDo");
 const QString kPedObdMesiacOd = QStringLiteral("Edit_PedObdMesiacOd");
@@ -505,14 +504,9 @@ void ulozitRiadkyZadane(ini::IniFile& subor, const Texty& texty, const Texty& pr
     }
 }
 
-QString neulozeneRiadky(const QString& pricina)
+QString neulozeneRiadky()
 {
-    return QStringLiteral("Sumy riadkov súvahy vrátane súm zadaných ručne sa neuložili: %1").arg(pricina);
-}
-
-QString kodNeulozenychRiadkov()
-{
-    return kKodNeulozenychRiadkov;
+    return QStringLiteral("Sumy riadkov súvahy vrátane súm zadaných ručne sa neuložili");
 }
 
 PredchZadane ulozitLenPredchZadane(ini::IniFile& subor, const Texty& zadane, bool vsetky)

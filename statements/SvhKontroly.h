@@ -98,11 +98,10 @@ bool jeSuborVzoru(const ini::IniFile& subor, const RiadkySuboru& vzor);
 // [Vzor] Rok names the layout.
 void ulozitRiadky(ini::IniFile& subor, const Texty& texty, bool predchOtvoreny);
 void ulozitRiadky(ini::IniFile& subor, const Texty& texty, bool predchOtvoreny, const RiadkySuboru& vzor);
-// A rows file that could not be written at the closing (pricina: the file's
-// error): the sentence that no amount of the rows was stored, those typed
-// among them, and its solution code "079".
-QString neulozeneRiadky(const QString& pricina);
-QString kodNeulozenychRiadkov();
+// A rows file that could not be written at the closing: the sentence that
+// no amount of the rows was stored, those typed among them
+// (vykaz::neulozene adds why, with its code).
+QString neulozeneRiadky();
 // Last year's rows file into the previous-period boxes: Netto2 -> Netto3,
 // Bezne -> Predch; "0" where the file, section or key is missing, and
 // everywhere when the file is another layout's. A stored amount that is no

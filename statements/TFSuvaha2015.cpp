@@ -4,6 +4,7 @@
 #include "SvhTlac.h"
 #include "TlacFormulara.h"
 #include "VykazFormularHlavicka.h"
+#include "VykazPredch.h"
 
 #include "DataModule_Ads.h"
 #include "DbConnection.h"
@@ -138,8 +139,8 @@ void TFSuvaha2015::FormCreate()
     // file that cannot be read (a copy cut short) or another organisation's
     // holds none of its books: the column stays typed, and the opening
     // names the file.
-    upozorneniePredchRok_.clear();
-    predchRokExistuje_ = vykaz::existujeMinulyRok(&upozorneniePredchRok_);
+    minulyRok_ = vykaz::zistitMinulyRok();
+    predchRokExistuje_ = minulyRok_.existuje;
     formFilled = false;
 
     vytvoritMenu();
@@ -214,8 +215,8 @@ QStringList TFSuvaha2015::obdobieVypoctu() const
 void TFSuvaha2015::FormActivate()
 {
     neplatneSumy_.clear();
-    if (!upozorneniePredchRok_.isEmpty())
-        neplatneSumy_ << upozorneniePredchRok_;
+    if (const QString s = ohlasitMinulyRok(minulyRok_); !s.isEmpty())
+        neplatneSumy_ << s;
     naplnit([this] {
         // Read once, before the fills, which then win.
         setFromIniFile();
@@ -223,6 +224,8 @@ void TFSuvaha2015::FormActivate()
         naplnitRiadky();
         if (!predchRokExistuje_)
             obnovitPredchOtvoreny();
+        else
+            nacitatNahradene();
     });
     ukazatNeplatneSumy();
     ukazatPokrytie(false);
@@ -313,13 +316,10 @@ void TFSuvaha2015::fillTabSheet1()
 {
     try {
         naplnitOrganizaciu();
+        naplnitDatumy();
 
         const CGlobalVar& gv = CGlobalVar::instance();
         const int rok = gv.getUctovanyRokByInteger();
-        const QDate koniecRoka(rok, 12, 31);
-        box("Edit_Den01")->setText(koniecRoka.toString(QStringLiteral("dd")));
-        box("Edit_Mesiac01")->setText(koniecRoka.toString(QStringLiteral("MM")));
-        box("Edit_Rok01")->setText(koniecRoka.toString(QStringLiteral("yy")));
         const QString rokObdobia = gv.getUctovanyRok().mid(2, 2);
         const QString rokPredch = QString::number(rok - 1).mid(2, 2);
         box("Edit_MesiacOd")->setText(QStringLiteral("01"));
@@ -330,10 +330,6 @@ void TFSuvaha2015::fillTabSheet1()
         box("Edit_PedObdRokOd")->setText(rokPredch);
         box("Edit_PedObdMesiacDo")->setText(QStringLiteral("12"));
         box("Edit_PedObdRokDo")->setText(rokPredch);
-        const QDate dnes = gv.today();
-        box("Edit_ZostavenyDen")->setText(dnes.toString(QStringLiteral("dd")));
-        box("Edit_ZostavenyMesiac")->setText(dnes.toString(QStringLiteral("MM")));
-        box("Edit_ZostavenyRok")->setText(dnes.toString(QStringLiteral("yy")));
 
         EditMesiacOdText = box("Edit_MesiacOd")->text();
         EditMesiacDoText = box("Edit_MesiacDo")->text();
@@ -523,6 +519,29 @@ void TFSuvaha2015::obnovitPredchOtvoreny()
     prepocitatSucty();
 }
 
+void TFSuvaha2015::nacitatNahradene()
+{
+    try {
+        const int rok = CGlobalVar::instance().getUctovanyRokByInteger();
+        const ini::IniFile tentoRok(iniCesta(QString(), rok));
+        // Another layout's file holds none of this layout's rows.
+        if (!svh::jeSuborVzoru(tentoRok, svh::riadkySuboru2014())) {
+            nahradeneNacitane_ = true;
+            return;
+        }
+        const auto box = [](int riadok, const QString&) { return svh::nazovBoxu(riadok, svh::stlpecPredch(riadok)); };
+        // Untyped, the column holds the books' opening balances, with last
+        // year's database as without it.
+        if (const QString s = nahradene_.nacitat(tentoRok, iniCesta(QStringLiteral("Nahradene"), rok),
+                                                 minulyRok_.cesta, textyRiadkov(), predchZKnih_, box, svh::jeSucet, 3);
+            !s.isEmpty())
+            neplatneSumy_ << s;
+        nahradeneNacitane_ = true;
+    } catch (const std::exception& e) {
+        rethrowWrappedPlain(e, location("setFromIniFile"));
+    }
+}
+
 void TFSuvaha2015::polozitPredchZadane()
 {
     for (auto it = predchZadane_.cbegin(); it != predchZadane_.cend(); ++it)
@@ -548,7 +567,7 @@ void TFSuvaha2015::saveToIniFile()
 {
     SaveFailures chyby;
     // The rows file's own failure to be written: told with what it costs.
-    QString neulozene;
+    QList<vykaz::Hlasenie> neulozene;
     const auto zapisat = [&chyby, &neulozene](const std::function<QString()>& cesta,
                                               const std::function<void(ini::IniFile&)>& obsah, bool riadky) {
         try {
@@ -558,7 +577,7 @@ void TFSuvaha2015::saveToIniFile()
             subor.commit();
         } catch (const platform::InOutError& e) {
             if (riadky)
-                neulozene = platform::exceptionMessage(e);
+                neulozene << vykaz::neulozene(svh::neulozeneRiadky(), e);
             else
                 chyby.add(e);
         } catch (const std::exception& e) {
@@ -573,12 +592,21 @@ void TFSuvaha2015::saveToIniFile()
     // Rows of a fill that failed would become next year's previous period:
     // of such a fill only the amounts typed over the previous period.
     if (naplnenieDokoncene_) {
+        // What last year's database replaced goes aside before the rows
+        // are written without it; where it cannot, it stays.
+        vykaz::Hlasenie neodlozene;
+        const bool odlozene = !predchRokExistuje_ || nahradene_.odlozit(&neodlozene);
+        if (!odlozene)
+            neulozene << neodlozene;
         zapisat([rok] { return iniCesta(QString(), rok); },
-                [this](ini::IniFile& f) {
-                    if (predchRokExistuje_)
+                [this, odlozene](ini::IniFile& f) {
+                    if (predchRokExistuje_) {
                         svh::ulozitRiadky(f, textyRiadkov(), false);
-                    else
+                        if (!odlozene)
+                            nahradene_.vratit(f);
+                    } else {
                         svh::ulozitRiadkyZadane(f, textyRiadkov(), predchZKnih_);
+                    }
                 },
                 true);
     } else if (!predchRokExistuje_) {
@@ -602,15 +630,15 @@ void TFSuvaha2015::saveToIniFile()
                 break;
             }
         } catch (const platform::InOutError& e) {
-            neulozene = platform::exceptionMessage(e);
+            neulozene << vykaz::neulozene(svh::neulozeneRiadky(), e);
         } catch (const std::exception& e) {
             chyby.add(e);
         }
     }
     try {
         chyby.show(this);
-        if (!neulozene.isEmpty())
-            showErrorBox(svh::neulozeneRiadky(neulozene), svh::kodNeulozenychRiadkov(), this);
+        for (const vykaz::Hlasenie& h : std::as_const(neulozene))
+            showErrorBox(h.text, h.kod, this);
     } catch (...) {
         // The form closes all the same.
     }

@@ -3,6 +3,8 @@
 #include "SvhPokrytie.h"
 #include "SvhVypocet.h"
 #include "VykazFormular.h"
+#include "VykazFormularHlavicka.h"
+#include "VykazPredch.h"
 
 #include <QHash>
 #include <QString>
@@ -124,6 +126,11 @@ private:
     void polozitPredchZadane();
     // A previous-period box left: typed over the books' or given back to them.
     void zaznamenatPredch(const QString& name);
+    // With last year's database: the previous period typed while it was
+    // missing, still stored, against the column the fill gave (the
+    // opening's message); the closing puts it aside (INI/Suvaha<IČO>
+    // Nahradene<year>.ini) before the rows are written without it.
+    void nacitatNahradene();
     void saveToIniFile();
 
     // ---- boxes, leaving them and the print (TFSuvaha2015Polia.cpp) ----
@@ -167,7 +174,9 @@ private:
     QString EditPedObdMesiacDoText;
     int zvysokKolieska_ = 0; // wheel delta not yet a notch
     bool predchRokExistuje_ = false;
-    QString upozorneniePredchRok_; // what the opening says of last year's file that counts as missing
+    vykaz::MinulyRok minulyRok_;       // last year's database as the form was made
+    vykaz::PredchNahradene nahradene_; // what it replaces of the amounts typed before
+    bool nahradeneNacitane_ = false;   // ... read after a fill that ran to its end
     bool formFilled = false;
     bool hlavickaNacitana_ = false;   // the header file was read: it may be written back
     bool naplnenieDokoncene_ = false; // the rows file is written only after a whole fill

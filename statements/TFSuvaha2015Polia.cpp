@@ -249,9 +249,13 @@ bool TFSuvaha2015::prepocitatObdobie()
     const bool ok = naplnit([this] {
         naplnitRiadky();
         // What the user typed over the books' previous period stays; after
-        // an opening that failed the stored amounts come first.
-        if (predchRokExistuje_)
+        // an opening that failed the stored amounts come first (with last
+        // year's database: named, before the closing puts them aside).
+        if (predchRokExistuje_) {
+            if (!nahradeneNacitane_)
+                nacitatNahradene();
             return;
+        }
         if (predchNacitane_)
             polozitPredchZadane();
         else

@@ -2,6 +2,7 @@
 
 #include "TlacFormulara.h"
 #include "VykazFormularHlavicka.h"
+#include "VykazPredch.h"
 #include "VzsRozlozenie.h"
 #include "VzsSubory.h"
 #include "VzsVypocet.h"
@@ -67,9 +68,9 @@ void TFVykazZiskovAStrat2015::FormCreate()
     // A file that cannot be read (a copy cut short) or another
     // organisation's holds none of its books: the column is typed as
     // without one, and the opening names the file.
-    upozorneniePredchRok_.clear();
-    predchRokExistuje_ = vykaz::existujeMinulyRok(&upozorneniePredchRok_);
-    predchRokCesta_ = predchRokExistuje_ ? vykaz::cestaMinulehoRoka() : QString();
+    minulyRok_ = vykaz::zistitMinulyRok();
+    predchRokExistuje_ = minulyRok_.existuje;
+    predchRokCesta_ = predchRokExistuje_ ? minulyRok_.cesta : QString();
     fillFinished = false;
 
     vytvoritMenu();
@@ -143,14 +144,19 @@ void TFVykazZiskovAStrat2015::rozlozitRiadky()
 
 void TFVykazZiskovAStrat2015::FormActivate()
 {
+    QStringList upozornenia;
+    if (const QString s = ohlasitMinulyRok(minulyRok_); !s.isEmpty())
+        upozornenia << s;
     PageControl1->setEnabled(false);
     showIamWork();
+    bool dokoncene = false;
     try {
         fillTabSheet1();
         fillTabSheet2();
         fillTabSheet3();
         fillTabSheet4();
         nacitatpredchUdaje();
+        dokoncene = true;
     } catch (const std::exception& e) {
         try {
             showErrorBox(platform::exceptionMessage(e), QStringLiteral("???"), this);
@@ -160,9 +166,20 @@ void TFVykazZiskovAStrat2015::FormActivate()
     }
     // Also after a failure: from now on the boxes take entries as typed.
     fillFinished = true;
-    QStringList upozornenia;
-    if (!upozorneniePredchRok_.isEmpty())
-        upozornenia << upozorneniePredchRok_;
+    // Last year's database replaces what was typed while it was missing:
+    // named with the books' amounts, only once they are in the column.
+    if (predchRokExistuje_ && dokoncene) {
+        try {
+            if (const QString s = nacitatNahradene(); !s.isEmpty())
+                upozornenia << s;
+        } catch (const std::exception& e) {
+            try {
+                showErrorBox(platform::exceptionMessage(e), QStringLiteral("???"), this);
+            } catch (...) {
+                // The form stays usable; the file stays as it is.
+            }
+        }
+    }
     // What was typed into the open column comes back, also after a fill that
     // failed, so that the closing keeps it.
     if (!predchRokExistuje_) {
@@ -187,15 +204,10 @@ void TFVykazZiskovAStrat2015::fillTabSheet1()
 {
     try {
         naplnitOrganizaciu();
+        // Dated by its period, as the balance sheet: not by the day it is printed.
+        naplnitDatumy();
 
         const CGlobalVar& gv = CGlobalVar::instance();
-        const QDate dnes = gv.today();
-        const QString den = dnes.toString(QStringLiteral("dd"));
-        const QString mesiac = dnes.toString(QStringLiteral("MM"));
-        const QString rok = dnes.toString(QStringLiteral("yy"));
-        box("Edit_Den01")->setText(den);
-        box("Edit_Mesiac01")->setText(mesiac);
-        box("Edit_Rok01")->setText(rok);
         const QString rokObdobia = gv.getUctovanyRok().mid(2, 2);
         const QString rokPredch = QString::number(gv.getUctovanyRokByInteger() - 1).mid(2, 2);
         box("Edit_MesiacOd")->setText(QStringLiteral("01"));
@@ -206,9 +218,6 @@ void TFVykazZiskovAStrat2015::fillTabSheet1()
         box("Edit_PedObdRokOd")->setText(rokPredch);
         box("Edit_PedObdMesiacDo")->setText(QStringLiteral("12"));
         box("Edit_PedObdRokDo")->setText(rokPredch);
-        box("Edit_ZostavenyDen")->setText(den);
-        box("Edit_ZostavenyMesiac")->setText(mesiac);
-        box("Edit_ZostavenyRok")->setText(rok);
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, location("fillTabSheet1"));
     }
@@ -329,10 +338,56 @@ QString TFVykazZiskovAStrat2015::obnovitPredchZadane()
     return sprava;
 }
 
+QString TFVykazZiskovAStrat2015::nacitatNahradene()
+{
+    try {
+        const int rok = CGlobalVar::instance().getUctovanyRokByInteger();
+        const ini::IniFile subor(vzs::iniPredchZadane(rok));
+        // Untyped, the column holds 0 in every row.
+        return nahradene_.nacitat(
+            subor, vzs::iniPredchNahradene(rok), predchRokCesta_, textyPredch(), {},
+            [](int riadok, const QString&) { return vzsstrany::nazovRiadku(riadok, 2); }, vzs::jeSucet, 2);
+    } catch (const std::exception& e) {
+        rethrowWrappedPlain(e, location("nacitatNahradene"));
+    }
+}
+
+void TFVykazZiskovAStrat2015::odlozitNahradene()
+{
+    vykaz::Hlasenie chyba;
+    if (nahradene_.odlozit(&chyba)) {
+        QString cesta;
+        try {
+            cesta = vzs::iniPredchZadane(CGlobalVar::instance().getUctovanyRokByInteger());
+            ini::IniFile subor(cesta);
+            subor.beginBatch();
+            nahradene_.odstranit(subor);
+            subor.commit();
+            return;
+        } catch (const std::exception& e) {
+            // Kept aside all the same; the next opening names them again.
+            chyba = vykaz::neulozene(
+                QStringLiteral("Sumy predchádzajúceho obdobia zadané ručne sa neodstránili zo súboru %1").arg(cesta),
+                e);
+        }
+    }
+    try {
+        showErrorBox(chyba.text, chyba.kod, this);
+    } catch (...) {
+        // The form closes all the same.
+    }
+}
+
 void TFVykazZiskovAStrat2015::ulozitPredchZadane()
 {
+    // What last year's database replaced goes aside, named at the opening.
+    if (predchRokExistuje_) {
+        if (!nahradene_.isEmpty())
+            odlozitNahradene();
+        return;
+    }
     // Only once read back: else the closing would replace what was kept.
-    if (predchRokExistuje_ || !predchNacitane_)
+    if (!predchNacitane_)
         return;
     // An amount still being typed counts as left.
     if (auto* e = qobject_cast<QLineEdit*>(focusWidget());
@@ -353,9 +408,9 @@ void TFVykazZiskovAStrat2015::ulozitPredchZadane()
         predchPriOtvoreni_ = texty;
     } catch (const std::exception& e) {
         try {
-            showErrorBox(QStringLiteral("Sumy predchádzajúceho obdobia zadané ručne sa neuložili do súboru %1: %2")
-                             .arg(cesta, platform::exceptionMessage(e)),
-                         QStringLiteral("???"), this);
+            const vykaz::Hlasenie h = vykaz::neulozene(
+                QStringLiteral("Sumy predchádzajúceho obdobia zadané ručne sa neuložili do súboru %1").arg(cesta), e);
+            showErrorBox(h.text, h.kod, this);
         } catch (...) {
             // The form closes all the same.
         }

@@ -1,5 +1,7 @@
 #pragma once
 #include "VykazFormular.h"
+#include "VykazFormularHlavicka.h"
+#include "VykazPredch.h"
 
 #include <QHash>
 #include <QList>
@@ -84,6 +86,12 @@ private:
     // The previous period's boxes by objectName.
     QHash<QString, QString> textyPredch() const;
     void ulozitPredchZadane();
+    // With last year's database: what was typed while it was missing and is
+    // kept still, against the column now (the opening's message), and at
+    // the closing put aside (vzs::iniPredchNahradene) and taken out of the
+    // file.
+    QString nacitatNahradene();
+    void odlozitNahradene();
 
     // ---- entry fields (TFVykazZiskovAStrat2015Polia.cpp) ----
     void Change(QLineEdit* edit);
@@ -122,7 +130,8 @@ private:
     WorkTable* tableStrana1 = nullptr; // the last print's table (the abbreviated one's header)
     WorkTable* tbTable3 = nullptr;     // the abbreviated print's rows
     QString predchRokCesta_;
-    QString upozorneniePredchRok_; // what the opening says of last year's file that counts as missing
+    vykaz::MinulyRok minulyRok_;     // last year's database as the form was made
+    vykaz::PredchNahradene nahradene_; // what it replaces of the amounts typed before
     QMap<int, double> bezne_; // the detail rows of this year, from the books
     int zvysokKolieska_ = 0;  // a touchpad's wheel deltas not yet a notch
     // The previous period as the opening left it, once read back from its

@@ -6,6 +6,7 @@
 #include "ErrorMsg.h"
 #include "ErrorTextU.h"
 #include "FormTexts.h"
+#include "GlobalVarU.h"
 #include "MessageService.h"
 #include "ProgramInfo.h"
 #include "Report.h"
@@ -412,6 +413,28 @@ void VykazFormular::naplnitOrganizaciu()
     for (auto it = texty.cbegin(); it != texty.cend(); ++it)
         if (QLineEdit* e = edit(it.key()); e && e->text() != it.value())
             e->setText(it.value());
+}
+
+void VykazFormular::naplnitDatumy()
+{
+    const CGlobalVar& gv = CGlobalVar::instance();
+    QHash<QString, QString> texty;
+    vykaz::naplnitDatumy(gv.today(), gv.getUctovanyRokByInteger(), texty);
+    for (auto it = texty.cbegin(); it != texty.cend(); ++it)
+        if (QLineEdit* e = edit(it.key()))
+            e->setText(it.value());
+}
+
+QString VykazFormular::ohlasitMinulyRok(const vykaz::MinulyRok& minulyRok)
+{
+    if (minulyRok.kod.isEmpty())
+        return minulyRok.upozornenie;
+    try {
+        showErrorBox(minulyRok.upozornenie, minulyRok.kod, this);
+    } catch (...) {
+        // The opening goes on; the column is typed as without the file.
+    }
+    return QString();
 }
 
 // ---- menu, picker -------------------------------------------------------------------

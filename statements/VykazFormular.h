@@ -27,6 +27,9 @@ namespace ui {
 class FieldChecks;
 class FieldEdit;
 } // namespace ui
+namespace vykaz {
+struct MinulyRok;
+} // namespace vykaz
 
 // What the statutory statement forms share: a modal window of page pictures
 // of the official form with the boxes laid over them. The menu bar ("Tlač",
@@ -128,6 +131,15 @@ protected:
     // Ico, the name and the register entry in two lines of 37, street,
     // house number, postcode and town. Nothing without a record. Throws.
     void naplnitOrganizaciu();
+    // The statement's date, the end of its period (31 December of the
+    // accounting year), and the day it is drawn up, today
+    // (vykaz::naplnitDatumy).
+    void naplnitDatumy();
+    // What the opening says of last year's database that counts as missing:
+    // a refusal of the file-access rule (a link) told at once in the error
+    // box with its code, the empty text returned; any other as the text to
+    // name among the opening's warnings.
+    QString ohlasitMinulyRok(const vykaz::MinulyRok& minulyRok);
 
     // ---- boxes and keys ----
     // A key in a box: false drops it. Every key passes unless the form says.

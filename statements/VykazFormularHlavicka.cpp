@@ -2,6 +2,8 @@
 
 #include "DataModuleSupport.h"
 #include "DbConnection.h"
+#include "ExceptionU.h"
+#include "FileAccess.h"
 #include "GlobalVarU.h"
 #include "ServiceU.h"
 
@@ -52,6 +54,22 @@ void naplnitOrganizaciu(const QVariantMap& zp, QHash<QString, QString>& texty, b
                   texty);
 }
 
+QDate koniecObdobia(int rok)
+{
+    return rok > 0 ? QDate(rok, 12, 31) : QDate();
+}
+
+void naplnitDatumy(const QDate& dnes, int rok, QHash<QString, QString>& texty)
+{
+    const QDate koniec = koniecObdobia(rok);
+    texty[QStringLiteral("Edit_Den01")] = koniec.toString(QStringLiteral("dd"));
+    texty[QStringLiteral("Edit_Mesiac01")] = koniec.toString(QStringLiteral("MM"));
+    texty[QStringLiteral("Edit_Rok01")] = koniec.toString(QStringLiteral("yy"));
+    texty[QStringLiteral("Edit_ZostavenyDen")] = dnes.toString(QStringLiteral("dd"));
+    texty[QStringLiteral("Edit_ZostavenyMesiac")] = dnes.toString(QStringLiteral("MM"));
+    texty[QStringLiteral("Edit_ZostavenyRok")] = dnes.toString(QStringLiteral("yy"));
+}
+
 QString textNecitatelnehoMinulehoRoka(const QString& cesta)
 {
     return QStringLiteral("Databáza minulého roka %1 sa nedá prečítať (je poškodená alebo neúplná): stĺpec "
@@ -68,6 +86,17 @@ QString textMinulehoRokaInejOrganizacie(const QString& cesta, const QString& ico
         .arg(cesta, ktora, CGlobalVar::instance().getTxtIco());
 }
 
+QString textMinulehoRokaInehoRoka(const QString& cesta, const QString& rok)
+{
+    const QString ktory = rok.isEmpty() ? QStringLiteral("neuvádza rok") : QStringLiteral("rok %1").arg(rok);
+    const int minuly = CGlobalVar::instance().getUctovanyRokByInteger() - 1;
+    return QStringLiteral("Databáza minulého roka %1 patrí inému roku (%2, minulý rok je %3): stĺpec "
+                          "predchádzajúceho obdobia sa z nej nečíta, možno ho prepísať ručne ako bez nej a zadané "
+                          "sumy sa uložia.")
+        .arg(cesta, ktory)
+        .arg(minuly);
+}
+
 QString cestaMinulehoRoka()
 {
     try {
@@ -82,29 +111,57 @@ QString cestaMinulehoRoka()
     }
 }
 
-bool existujeMinulyRok(QString* upozornenie)
+MinulyRok zistitMinulyRok()
 {
-    const QString cesta = cestaMinulehoRoka();
-    if (cesta.isEmpty() || !QFileInfo(cesta).isFile())
-        return false;
-    QString text;
-    if (!db::isReadableDatabase(cesta)) {
-        text = textNecitatelnehoMinulehoRoka(cesta);
-    } else {
-        try {
-            // Read only, so that the file stays as it is.
-            db::Connection c(cesta, db::OpenMode::ReadOnly);
-            if (datamodule::jeDatabazaOrganizacie(c))
-                return true;
-            text = textMinulehoRokaInejOrganizacie(cesta, datamodule::icoRocnejDatabazy(c));
-        } catch (const std::exception&) {
-            // No organisation table: no year database of the program.
-            text = textNecitatelnehoMinulehoRoka(cesta);
+    MinulyRok m;
+    m.cesta = cestaMinulehoRoka();
+    bool jeSubor = false;
+    if (const int err = datamodule::databaseFileHidden(m.cesta, &jeSubor); err != 0) {
+        // Not read through a link another member could have put there: the
+        // rule's own sentence, so that the user knows what to remove.
+        m.upozornenie = platform::cannotWriteText(m.cesta, err);
+        m.kod = platform::cannotWriteCode(err);
+        return m;
+    }
+    if (!jeSubor)
+        return m;
+    try {
+        // Read only, so that the file stays as it is.
+        if (!db::isReadableDatabase(m.cesta)) {
+            // A second name of the file is no damage: opening it throws the
+            // rule's refusal, which names it.
+            { const db::Connection pokus(m.cesta, db::OpenMode::ReadOnly); }
+            m.upozornenie = textNecitatelnehoMinulehoRoka(m.cesta);
+            return m;
+        }
+        db::Connection c(m.cesta, db::OpenMode::ReadOnly);
+        const int rok = CGlobalVar::instance().getUctovanyRokByInteger() - 1;
+        if (!datamodule::jeDatabazaOrganizacie(c))
+            m.upozornenie = textMinulehoRokaInejOrganizacie(m.cesta, datamodule::icoRocnejDatabazy(c));
+        else if (!datamodule::jeDatabazaRoka(c, rok))
+            m.upozornenie = textMinulehoRokaInehoRoka(m.cesta, datamodule::rokRocnejDatabazy(c));
+        else
+            m.existuje = true;
+    } catch (const std::exception& e) {
+        QString text;
+        QString kod;
+        if (refusalOf(e, text, kod) && !kod.isEmpty()) {
+            m.upozornenie = text;
+            m.kod = kod;
+        } else {
+            // No organisation or year table: no year database of the program.
+            m.upozornenie = textNecitatelnehoMinulehoRoka(m.cesta);
         }
     }
+    return m;
+}
+
+bool existujeMinulyRok(QString* upozornenie)
+{
+    const MinulyRok m = zistitMinulyRok();
     if (upozornenie)
-        *upozornenie = text;
-    return false;
+        *upozornenie = m.upozornenie;
+    return m.existuje;
 }
 
 } // namespace vykaz

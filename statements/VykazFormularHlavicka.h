@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QVariantMap>
@@ -18,22 +19,47 @@ namespace vykaz {
 // Obec -> Edit_Obec.
 void naplnitOrganizaciu(const QVariantMap& zakladParam, QHash<QString, QString>& texty, bool registerLines);
 
+// The statement's dates from the accounting year rok: Edit_Den01,
+// Edit_Mesiac01, Edit_Rok01 ("zostavená k") the end of its period, 31
+// December of rok ("dd", "MM", "yy"; empty for a year that is none), and
+// Edit_ZostavenyDen, Edit_ZostavenyMesiac, Edit_ZostavenyRok the day it is
+// drawn up, dnes. The statement is dated by its period, not by the day it
+// is printed.
+QDate koniecObdobia(int rok);
+void naplnitDatumy(const QDate& dnes, int rok, QHash<QString, QString>& texty);
+
 // What a statement's opening says of last year's database that is there but
 // counts as missing, its column typed as without one: a file that cannot be
-// read (a copy cut short), or another organisation's (ico: the IČO it
-// names, empty when none).
+// read (a copy cut short), another organisation's (ico: the IČO it names,
+// empty when none), or another year's (rok: the year it names, empty when
+// none).
 QString textNecitatelnehoMinulehoRoka(const QString& cesta);
 QString textMinulehoRokaInejOrganizacie(const QString& cesta, const QString& ico);
+QString textMinulehoRokaInehoRoka(const QString& cesta, const QString& rok);
 
 // Last year's database file (CGlobalVar::getYearDBFilePath of the
 // accounting year - 1); empty without an organisation or a year.
 QString cestaMinulehoRoka();
+
+// Last year's database as the statements take it.
+struct MinulyRok {
+    bool existuje = false;
+    QString cesta;       // empty without an organisation or a year
+    QString upozornenie; // a file there that counts as missing: what the opening says of it
+    QString kod;         // the error box's code when upozornenie is a refusal (a link: 078)
+};
 // Whether that file is there, holds a database SQLite can read and is this
-// organisation's by the check that opening a year makes (its tbOrg names
-// the organisation's IČO, 048): a copy cut short holds no books and another
-// organisation's are not this one's, so every statement types its previous
-// column as without one. For a file that is there and counts as missing,
-// upozornenie gets what the opening says of it. The file is only read.
+// organisation's and last year's by the checks that opening a year makes
+// (its tbOrg names the organisation's IČO, 048; its tbUctObdRok names the
+// year before the accounting year): a copy cut short holds no books, and
+// another organisation's or another year's are not these, so every
+// statement types its previous column as without one. A link or a second
+// name the file-access rule does not read through, or a folder this user
+// may not enter, counts as missing too, told by the rule's own sentence
+// with its code. The file is only read.
+MinulyRok zistitMinulyRok();
+// The same; upozornenie gets what the opening says of a file that counts
+// as missing.
 bool existujeMinulyRok(QString* upozornenie = nullptr);
 
 } // namespace vykaz

@@ -54,8 +54,22 @@ void ulozitRiadky(ini::IniFile& subor, const Texty& texty, bool predchOtvoreny)
 
 void ulozitPredch(ini::IniFile& subor, const Texty& texty)
 {
+    for (int r = vzsstrany::kPrvyRiadok; r <= vzsstrany::kPoslednyRiadok; ++r) {
+        // An empty box holds nothing typed: a key for it would be read back
+        // as an amount that is none.
+        const QString text = texty.value(vzsstrany::nazovRiadku(r, 2));
+        if (svh::jeSuma(text))
+            subor.writeString(sekciaRiadku(r), kPredch, text);
+        else if (subor.valueExists(sekciaRiadku(r), kPredch))
+            subor.deleteKey(sekciaRiadku(r), kPredch);
+    }
+}
+
+void ulozitPredchZadane(ini::IniFile& subor, const Texty& zadane)
+{
     for (int r = vzsstrany::kPrvyRiadok; r <= vzsstrany::kPoslednyRiadok; ++r)
-        subor.writeString(sekciaRiadku(r), kPredch, texty.value(vzsstrany::nazovRiadku(r, 2)));
+        if (const auto it = zadane.constFind(vzsstrany::nazovRiadku(r, 2)); it != zadane.cend() && svh::jeSuma(*it))
+            subor.writeString(sekciaRiadku(r), kPredch, *it);
 }
 
 QList<int> nacitatPredchRok(const ini::IniFile& minulyRok, Texty& texty)
@@ -76,7 +90,9 @@ QList<int> nacitatPredchOtvoreny(const ini::IniFile& tentoRok, Texty& texty)
     QList<int> neplatne;
     for (int r = vzsstrany::kPrvyRiadok; r <= vzsstrany::kPoslednyRiadok; ++r) {
         const QString sekcia = sekciaRiadku(r);
-        if (tentoRok.valueExists(sekcia, kPredch))
+        // An empty key is a box nobody typed into, as an earlier version
+        // kept every box: nothing stored.
+        if (tentoRok.valueExists(sekcia, kPredch) && !tentoRok.readString(sekcia, kPredch).isEmpty())
             texty[vzsstrany::nazovRiadku(r, 2)] = ulozenaSuma(tentoRok, sekcia, kPredch, r, neplatne);
     }
     return neplatne;
@@ -86,6 +102,12 @@ QString iniPredchZadane(int rok)
 {
     return platform::programPath(QStringLiteral("INI/") + CGlobalVar::instance().getVykZisStrIniPrepozicionName()
                                  + QStringLiteral("Predch") + QString::number(rok) + QStringLiteral(".ini"));
+}
+
+QString iniPredchNahradene(int rok)
+{
+    return platform::programPath(QStringLiteral("INI/") + CGlobalVar::instance().getVykZisStrIniPrepozicionName()
+                                 + QStringLiteral("PredchNahradene") + QString::number(rok) + QStringLiteral(".ini"));
 }
 
 QString neplatneSumy(const QString& subor, const QList<int>& riadky)

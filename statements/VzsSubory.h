@@ -21,12 +21,20 @@ using Texty = QHash<QString, QString>;
 // Bezne from column 1; with predchOtvoreny also Predch from column 2,
 // without it the Predch keys removed.
 void ulozitRiadky(ini::IniFile& subor, const Texty& texty, bool predchOtvoreny);
-// Predch from column 2 alone, every row; the Bezne keys stay as stored.
+// Predch from column 2 alone, each row whose box holds an amount (an empty
+// box's key removed); the Bezne keys stay as stored.
 void ulozitPredch(ini::IniFile& subor, const Texty& texty);
+// Predch of the boxes of column 2 given (zadane: objectName -> text, the
+// amounts typed) alone; every other key stays as stored.
+void ulozitPredchZadane(ini::IniFile& subor, const Texty& zadane);
 // Last year's rows file into column 2: Bezne of each row, "0" when missing.
 QList<int> nacitatPredchRok(const ini::IniFile& minulyRok, Texty& texty);
-// This year's stored Predch keys into column 2, only those present.
+// This year's stored Predch keys into column 2, only those present and not
+// empty (an empty one holds nothing typed).
 QList<int> nacitatPredchOtvoreny(const ini::IniFile& tentoRok, Texty& texty);
+// The current layout's file of the previous period typed, kept aside once
+// last year's database replaces it: INI/VykZisStr<IČO>PredchNahradene<rok>.ini.
+QString iniPredchNahradene(int rok);
 // The current layout's file of the previous period typed while last year's
 // database is missing: INI/VykZisStr<IČO>Predch<rok>.ini below the program
 // folder, apart from the rows file of the 2013 layout (VykZisStr<IČO><rok>),

@@ -15,19 +15,12 @@ void naplnitOrganizaciu(const QVariantMap& zakladParam, Texty& texty)
 
 void naplnitDatumy(const QDate& dnes, const QString& rok, Texty& texty)
 {
-    const QString den = dnes.toString(QStringLiteral("dd"));
-    const QString mesiac = dnes.toString(QStringLiteral("MM"));
-    const QString rokDna = dnes.toString(QStringLiteral("yy"));
-    texty[QStringLiteral("Edit_Den01")] = den;
-    texty[QStringLiteral("Edit_Mesiac01")] = mesiac;
-    texty[QStringLiteral("Edit_Rok01")] = rokDna;
-    texty[QStringLiteral("Edit_ZostavenyDen")] = den;
-    texty[QStringLiteral("Edit_ZostavenyMesiac")] = mesiac;
-    texty[QStringLiteral("Edit_ZostavenyRok")] = rokDna;
-
-    const QString rokObdobia = rok.mid(2, 2);
     bool ok = false;
     const int cislo = rok.toInt(&ok);
+    // Dated by its period, not by the day it is printed.
+    vykaz::naplnitDatumy(dnes, ok ? cislo : 0, texty);
+
+    const QString rokObdobia = rok.mid(2, 2);
     const QString rokPredch = QString::number(ok ? cislo - 1 : -1).mid(2, 2);
     texty[QStringLiteral("Edit_MesiacOd")] = QStringLiteral("01");
     texty[QStringLiteral("Edit_RokOd")] = rokObdobia;

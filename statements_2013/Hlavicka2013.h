@@ -24,12 +24,13 @@ using Texty = QHash<QString, QString>;
 // forms have none). An empty record changes nothing.
 void naplnitOrganizaciu(const QVariantMap& zakladParam, Texty& texty);
 
-// Dates and periods: Edit_Den01, Edit_Mesiac01, Edit_Rok01 and
-// Edit_ZostavenyDen, Edit_ZostavenyMesiac, Edit_ZostavenyRok from dnes
-// ("dd", "MM", "yy"); Edit_MesiacOd "01", Edit_MesiacDo "12", Edit_RokOd and
-// Edit_RokDo the third and fourth characters of rok; Edit_PedObdMesiacOd
-// "01", Edit_PedObdMesiacDo "12", Edit_PedObdRokOd and Edit_PedObdRokDo those
-// of rok - 1 (rok as a number, 0 when it is none).
+// Dates and periods: Edit_Den01, Edit_Mesiac01, Edit_Rok01 the end of the
+// period, 31 December of rok (empty when rok is no year), and
+// Edit_ZostavenyDen, Edit_ZostavenyMesiac, Edit_ZostavenyRok dnes
+// (vykaz::naplnitDatumy); Edit_MesiacOd "01", Edit_MesiacDo "12",
+// Edit_RokOd and Edit_RokDo the third and fourth characters of rok;
+// Edit_PedObdMesiacOd "01", Edit_PedObdMesiacDo "12", Edit_PedObdRokOd and
+// Edit_PedObdRokDo those of rok - 1 (rok as a number, 0 when it is none).
 void naplnitDatumy(const QDate& dnes, const QString& rok, Texty& texty);
 
 // Both from the shared state: the organisation's record of the master

@@ -17,6 +17,7 @@
 #include "ProgramInfo.h"
 #include "TlacFormulara.h"
 #include "VykazFormularHlavicka.h"
+#include "VykazPredch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,9 +101,9 @@ void TFSuvaha::FormCreate()
     // A file that cannot be read (a copy cut short) or another
     // organisation's holds none of its books: the column is typed as
     // without one, and the opening names the file.
-    upozorneniePredchRok_.clear();
-    predchRokExistuje_ = vykaz2013::existujeMinulyRok(&upozorneniePredchRok_);
-    predchRokCesta_ = predchRokExistuje_ ? vykaz2013::cestaMinulehoRoka() : QString();
+    minulyRok_ = vykaz::zistitMinulyRok();
+    predchRokExistuje_ = minulyRok_.existuje;
+    predchRokCesta_ = predchRokExistuje_ ? minulyRok_.cesta : QString();
     formFilled = false;
 
     NTlac1 = polozkaTlace(QStringLiteral("NTlac1"), QStringLiteral("Predtlačená zost."));
@@ -246,8 +247,8 @@ void TFSuvaha::FormActivate()
     showIamWork();
     svh2013::Texty t = texty();
     QStringList upozornenia;
-    if (!upozorneniePredchRok_.isEmpty())
-        upozornenia << upozorneniePredchRok_;
+    if (const QString s = ohlasitMinulyRok(minulyRok_); !s.isEmpty())
+        upozornenia << s;
     try {
         if (const QString s = setFromIniFile(t); !s.isEmpty())
             upozornenia << s;
@@ -262,6 +263,8 @@ void TFSuvaha::FormActivate()
             if (const QString s = obnovitPredchOtvoreny(t); !s.isEmpty())
                 upozornenia << s;
             svh2013::prepocitatVsetko(t);
+        } else if (const QString s = nacitatNahradene(t); !s.isEmpty()) {
+            upozornenia << s;
         }
         naplnenieDokoncene_ = true;
     } catch (const std::exception& e) {
@@ -469,6 +472,30 @@ QString TFSuvaha::obnovitPredchOtvoreny(svh2013::Texty& t)
     }
 }
 
+QString TFSuvaha::nacitatNahradene(const svh2013::Texty& t)
+{
+    try {
+        const int rok = CGlobalVar::instance().getUctovanyRokByInteger();
+        const ini::IniFile tentoRok(iniCesta(QString(), rok));
+        // Another layout's file holds none of this layout's rows.
+        if (!svh::jeSuborVzoru(tentoRok, svh2013::riadkySuboru()))
+            return QString();
+        const auto box = [](int riadok, const QString&) {
+            return svh2013::nazovBoxu(riadok, svh2013::jeAktivum(riadok) ? QStringLiteral("Netto3")
+                                                                         : QStringLiteral("Predch"));
+        };
+        // Only the rows of this layout.
+        const auto mimo = [](int riadok) { return riadok > svh2013::kPoslednyRiadok || svh2013::jeSucet(riadok); };
+        // Untyped, the column holds last year's rows file.
+        svh2013::Texty bezZadania;
+        svh::nacitatPredchRok(ini::IniFile(iniCesta(QString(), rok - 1)), bezZadania, svh2013::riadkySuboru());
+        return nahradene_.nacitat(tentoRok, iniCesta(QStringLiteral("Nahradene"), rok), minulyRok_.cesta, t,
+                                  bezZadania, box, mimo, 3);
+    } catch (const std::exception& e) {
+        rethrowWrappedPlain(e, location("setFromIniFile"));
+    }
+}
+
 void TFSuvaha::saveToIniFile()
 {
     SaveFailures chyby;
@@ -482,7 +509,7 @@ void TFSuvaha::saveToIniFile()
             chyby.add(e);
         }
     };
-    QString neulozene; // the rows file's own failure to be written
+    QList<vykaz::Hlasenie> neulozene; // the rows file's own failure to be written
     const int rok = CGlobalVar::instance().getUctovanyRokByInteger();
     const svh2013::Texty t = texty();
     // A header never read would replace the stored one with empty boxes.
@@ -491,13 +518,21 @@ void TFSuvaha::saveToIniFile()
                      [&t](ini::IniFile& f) { vzs2013::ulozitHlavicku(f, t); });
     // Rows of a fill that failed would become next year's previous period.
     if (naplnenieDokoncene_) {
+        // What last year's database replaced goes aside before the rows
+        // are written without it; where it cannot, it stays.
+        vykaz::Hlasenie neodlozene;
+        const bool odlozene = !predchRokExistuje_ || nahradene_.odlozit(&neodlozene);
+        if (!odlozene)
+            neulozene << neodlozene;
         try {
             ini::IniFile f(iniCesta(QString(), rok));
             f.beginBatch();
             svh::ulozitRiadky(f, t, !predchRokExistuje_, svh2013::riadkySuboru());
+            if (!odlozene)
+                nahradene_.vratit(f);
             f.commit();
         } catch (const platform::InOutError& e) {
-            neulozene = platform::exceptionMessage(e);
+            neulozene << vykaz::neulozene(svh::neulozeneRiadky(), e);
         } catch (const std::exception& e) {
             chyby.add(e);
         }
@@ -511,8 +546,8 @@ void TFSuvaha::saveToIniFile()
     }
     try {
         chyby.show(this);
-        if (!neulozene.isEmpty())
-            showErrorBox(svh::neulozeneRiadky(neulozene), svh::kodNeulozenychRiadkov(), this);
+        for (const vykaz::Hlasenie& h : std::as_const(neulozene))
+            showErrorBox(h.text, h.kod, this);
     } catch (...) {
         // The form closes all the same.
     }

@@ -1,6 +1,8 @@
 #pragma once
 #include "Svh2013.h"
 #include "VykazFormular.h"
+#include "VykazFormularHlavicka.h"
+#include "VykazPredch.h"
 
 class QAction;
 class QCheckBox;
@@ -84,6 +86,11 @@ private:
     // amounts (empty: none).
     QString setFromIniFile(svh2013::Texty& texty);
     QString obnovitPredchOtvoreny(svh2013::Texty& texty);
+    // With last year's database: the previous period typed while it was
+    // missing, still stored, against the column it gives now (the
+    // opening's message); the closing puts it aside before the rows file is
+    // written without it.
+    QString nacitatNahradene(const svh2013::Texty& texty);
     void saveToIniFile();
     static QString iniCesta(const QString& suffix, int rok);
 
@@ -106,7 +113,8 @@ private:
 
     QString predchRokCesta_;
     bool predchRokExistuje_ = false;
-    QString upozorneniePredchRok_; // what the opening says of last year's file that counts as missing
+    vykaz::MinulyRok minulyRok_;       // last year's database as the form was made
+    vykaz::PredchNahradene nahradene_; // what it replaces of the amounts typed before
     bool formFilled = false;
     bool hlavickaNacitana_ = false;
     bool naplnenieDokoncene_ = false;

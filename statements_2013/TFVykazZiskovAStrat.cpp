@@ -7,14 +7,18 @@
 #include "DataModule_Ads.h"
 #include "EditorDialog.h"
 #include "ErrorMsg.h"
+#include "ExceptionU.h"
 #include "FormTexts.h"
 #include "GlobalVarU.h"
+#include "IniFile.h"
 #include "MessageService.h"
 #include "PlatformErrors.h"
 #include "ServiceU.h"
 #include "SvhTlac.h"
+#include "SvhVypocet.h"
 #include "TlacFormulara.h"
 #include "VykazFormularHlavicka.h"
+#include "VykazPredch.h"
 #include "VzsVypocet.h"
 
 #include <QAction>
@@ -93,8 +97,8 @@ void TFVykazZiskovAStrat::FormCreate()
     // A file that cannot be read (a copy cut short) or another
     // organisation's holds none of its books: the column is typed as
     // without one, and the opening names the file.
-    upozorneniePredchRok_.clear();
-    predchRokExistuje_ = vykaz2013::existujeMinulyRok(&upozorneniePredchRok_);
+    minulyRok_ = vykaz::zistitMinulyRok();
+    predchRokExistuje_ = minulyRok_.existuje;
     rokRozlozenia_ = vzs2013strany::rokRozlozenia(CGlobalVar::instance().getUctovanyRok());
     formFilled = false;
 
@@ -180,8 +184,35 @@ void TFVykazZiskovAStrat::zapisat(const vzs2013::Texty& t)
     }
 }
 
+vzs2013::Texty TFVykazZiskovAStrat::predchBoxy() const
+{
+    vzs2013::Texty out;
+    for (int riadok = vzs2013::kPrvyRiadok; riadok <= vzs2013::kPoslednyRiadok; ++riadok)
+        if (!vzs2013::jeSucet(riadok))
+            if (const QLineEdit* e = edit(vzs2013::nazovBoxu(riadok, 2)))
+                out.insert(e->objectName(), e->text());
+    return out;
+}
+
+vzs2013::Texty TFVykazZiskovAStrat::predchZadanePoZlyhani() const
+{
+    // By amount: a box the focus passed through shows "0.00" where the fill
+    // left it empty or "0"; a sum follows its rows.
+    vzs2013::Texty out;
+    if (predchRokExistuje_)
+        return out;
+    const vzs2013::Texty teraz = predchBoxy();
+    for (auto it = teraz.cbegin(); it != teraz.cend(); ++it)
+        if (svh::centy(svh::hodnota(it.value())) != svh::centy(svh::hodnota(predchPoZlyhani_.value(it.key()))))
+            out.insert(it.key(), vzs::naFormat00(it.value()));
+    return out;
+}
+
 void TFVykazZiskovAStrat::FormActivate()
 {
+    QStringList upozornenia;
+    if (const QString s = ohlasitMinulyRok(minulyRok_); !s.isEmpty())
+        upozornenia << s;
     PageControl1->setEnabled(false);
     showIamWork();
     vzs2013::Texty t = texty();
@@ -190,8 +221,10 @@ void TFVykazZiskovAStrat::FormActivate()
         upozornenie = vzs2013::naplnit(t, TDM_AdsConn::instance().getAdsConnection(), !predchRokExistuje_);
         naplnenieDokoncene_ = true;
     } catch (const std::exception& e) {
-        // What the steps before the failure wrote stays.
+        // What the steps before the failure wrote stays; what is typed over
+        // the previous period from now on is kept at the closing.
         zapisat(t);
+        predchPoZlyhani_ = predchBoxy();
         hideIamWork();
         PageControl1->setEnabled(true);
         formFilled = true;
@@ -210,11 +243,32 @@ void TFVykazZiskovAStrat::FormActivate()
     hideIamWork();
     PageControl1->setEnabled(true);
     formFilled = true;
-    if (!upozorneniePredchRok_.isEmpty())
-        upozornenie = upozorneniePredchRok_
-            + (upozornenie.isEmpty() ? QString() : QLatin1Char('\n') + upozornenie);
     if (!upozornenie.isEmpty())
-        ui::MessageService::instance().warning(this, QStringLiteral("Výkaz ziskov a strát"), upozornenie);
+        upozornenia << upozornenie;
+    // Last year's database replaces what was typed while it was missing.
+    if (predchRokExistuje_) {
+        try {
+            const int rok = CGlobalVar::instance().getUctovanyRokByInteger();
+            const ini::IniFile subor(vzs2013::iniRiadkov(rok));
+            // Untyped, the column holds last year's rows file.
+            vzs2013::Texty bezZadania;
+            vzs::nacitatPredchRok(ini::IniFile(vzs2013::iniRiadkov(rok - 1)), bezZadania);
+            if (const QString s = nahradene_.nacitat(
+                    subor, vzs2013::iniNahradene(rok), minulyRok_.cesta, t, bezZadania,
+                    [](int riadok, const QString&) { return vzs2013::nazovBoxu(riadok, 2); }, vzs2013::jeSucet, 2);
+                !s.isEmpty())
+                upozornenia << s;
+        } catch (const std::exception& e) {
+            try {
+                showErrorBox(wrappedMessage(e, location("setFromIniFile")), QStringLiteral("???"), this);
+            } catch (...) {
+                // The form stays usable; the file stays as it is.
+            }
+        }
+    }
+    if (!upozornenia.isEmpty())
+        ui::MessageService::instance().warning(this, QStringLiteral("Výkaz ziskov a strát"),
+                                               upozornenia.join(QLatin1Char('\n')));
 }
 
 // ---- leaving a box ------------------------------------------------------------------
@@ -378,13 +432,24 @@ void TFVykazZiskovAStrat::done(int result)
         // An amount still being typed counts as left.
         if (auto* e = qobject_cast<QLineEdit*>(focusWidget()); e && edit(e->objectName()) == e && jeRiadok(e->objectName()))
             potvrditRiadok(e);
-        const QStringList chyby = vzs2013::saveToIniFile(texty(), !predchRokExistuje_, naplnenieDokoncene_);
-        if (!chyby.isEmpty()) {
-            try {
-                showErrorBox(chyby.join(QLatin1Char('\n')), QStringLiteral("???"), this);
-            } catch (...) {
-                // The form closes all the same.
-            }
+        // What last year's database replaced goes aside before the rows
+        // are written without it; where it cannot, it stays.
+        QList<vykaz::Hlasenie> chyby;
+        bool ponechat = false;
+        if (predchRokExistuje_ && naplnenieDokoncene_) {
+            vykaz::Hlasenie neodlozene;
+            ponechat = !nahradene_.odlozit(&neodlozene);
+            if (ponechat)
+                chyby << neodlozene;
+        }
+        chyby << vzs2013::saveToIniFile(texty(), !predchRokExistuje_, naplnenieDokoncene_,
+                                        naplnenieDokoncene_ ? vzs2013::Texty() : predchZadanePoZlyhani(),
+                                        ponechat ? &nahradene_ : nullptr);
+        try {
+            for (const vykaz::Hlasenie& h : std::as_const(chyby))
+                showErrorBox(h.text, h.kod, this);
+        } catch (...) {
+            // The form closes all the same.
         }
         zatvara_ = false;
     }

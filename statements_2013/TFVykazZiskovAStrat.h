@@ -1,5 +1,8 @@
 #pragma once
 #include "VykazFormular.h"
+#include "VykazFormularHlavicka.h"
+#include "VykazPredch.h"
+#include "Vzs2013.h"
 #include "Vzs2013Kontroly.h"
 
 class QAction;
@@ -76,7 +79,13 @@ private:
     WorkTable* tbTable3 = nullptr;     // the abbreviated print's rows
     QString rokRozlozenia_;
     bool predchRokExistuje_ = false;
-    QString upozorneniePredchRok_; // what the opening says of last year's file that counts as missing
+    vykaz::MinulyRok minulyRok_;       // last year's database as the form was made
+    vykaz::PredchNahradene nahradene_; // what it replaces of the amounts typed before
+    // The previous-period boxes (sums aside) as a fill that failed left
+    // them: what differs from them at the closing was typed since.
+    vzs2013::Texty predchPoZlyhani_;
+    vzs2013::Texty predchBoxy() const;
+    vzs2013::Texty predchZadanePoZlyhani() const;
     bool formFilled = false;
     bool naplnenieDokoncene_ = false;
     bool zatvara_ = false;

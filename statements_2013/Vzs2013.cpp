@@ -579,6 +579,11 @@ QString iniRiadkov(int rok)
     return iniCesta(QString(), rok);
 }
 
+QString iniNahradene(int rok)
+{
+    return iniCesta(QStringLiteral("Nahradene"), rok);
+}
+
 void ulozitHlavicku(ini::IniFile& subor, const Texty& texty)
 {
     for (const PoleHlavicky& p : kPolia) {
@@ -633,26 +638,46 @@ QString setFromIniFile(Texty& texty)
     }
 }
 
-QStringList saveToIniFile(const Texty& texty, bool predchOtvoreny, bool naplnenieDokoncene)
+QList<vykaz::Hlasenie> saveToIniFile(const Texty& texty, bool predchOtvoreny, bool naplnenieDokoncene,
+                                     const Texty& zadane, const vykaz::PredchNahradene* ponechat)
 {
-    QStringList chyby;
-    const auto zapisat = [&chyby](const std::function<QString()>& cesta,
-                                  const std::function<void(ini::IniFile&)>& obsah) {
+    QList<vykaz::Hlasenie> chyby;
+    const auto zapisat = [&chyby](const QString& cesta, const std::function<void(ini::IniFile&)>& obsah,
+                                  const QString& neulozene) {
         try {
-            ini::IniFile subor(cesta());
+            ini::IniFile subor(cesta);
             subor.beginBatch();
             obsah(subor);
             subor.commit();
         } catch (const std::exception& e) {
-            chyby << platform::exceptionMessage(e);
+            if (!neulozene.isEmpty()) {
+                chyby << vykaz::neulozene(neulozene, e);
+                return;
+            }
+            QString text;
+            QString kod;
+            if (!refusalOf(e, text, kod) || kod.isEmpty())
+                chyby << vykaz::Hlasenie{platform::exceptionMessage(e), QStringLiteral("???")};
+            else
+                chyby << vykaz::Hlasenie{text, kod};
         }
     };
     const int rok = CGlobalVar::instance().getUctovanyRokByInteger();
-    zapisat([rok] { return iniHlavicky(rok); }, [&texty](ini::IniFile& f) { ulozitHlavicku(f, texty); });
-    // Rows of a fill that failed would become next year's previous period.
+    zapisat(iniHlavicky(rok), [&texty](ini::IniFile& f) { ulozitHlavicku(f, texty); }, QString());
+    // Rows of a fill that failed would become next year's previous period:
+    // of such a fill only what was typed over the previous period.
     if (naplnenieDokoncene)
-        zapisat([rok] { return iniRiadkov(rok); },
-                [&texty, predchOtvoreny](ini::IniFile& f) { ulozitRiadky(f, texty, predchOtvoreny); });
+        zapisat(
+            iniRiadkov(rok),
+            [&texty, predchOtvoreny, ponechat](ini::IniFile& f) {
+                ulozitRiadky(f, texty, predchOtvoreny);
+                if (ponechat)
+                    ponechat->vratit(f);
+            },
+            QStringLiteral("Sumy riadkov výkazu ziskov a strát vrátane súm zadaných ručne sa neuložili"));
+    else if (predchOtvoreny && !zadane.isEmpty())
+        zapisat(iniRiadkov(rok), [&zadane](ini::IniFile& f) { vzs::ulozitPredchZadane(f, zadane); },
+                QStringLiteral("Sumy predchádzajúceho obdobia zadané ručne sa neuložili"));
     return chyby;
 }
 

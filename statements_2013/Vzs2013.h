@@ -1,5 +1,6 @@
 #pragma once
 #include "Hlavicka2013.h"
+#include "VykazPredch.h"
 #include "VzsSubory.h"
 
 #include <QHash>
@@ -111,9 +112,11 @@ bool nacitatpredchUdaje(Texty& texty, db::Connection& tentoRok);
 // ---- the INI files ----
 
 // INI/VykZisStr<IČO>Str1<rok>.ini and INI/VykZisStr<IČO><rok>.ini in the
-// program folder.
+// program folder, and INI/VykZisStr<IČO>Nahradene<rok>.ini, where the
+// previous period typed goes aside once last year's database replaces it.
 QString iniHlavicky(int rok);
 QString iniRiadkov(int rok);
+QString iniNahradene(int rok);
 // Header file: DIC, ICO, SKNace 01-03, UctZ1, UctZ2, ObchodneMeno 01-02,
 // Ulica, Cislo, PSC, Obec, Telefon (TelPredCislo, TelCislo), Fax
 // (FaxPredcislo, FaxCislo), Mail, every text as the box holds it. UctZ1 "1"
@@ -138,10 +141,16 @@ using vzs::ulozitRiadky;
 // last year's rows file into column 2. The message of refused stored
 // amounts (empty: none). Trail " >>TFVykazZiskovAStrat.setFromIniFile".
 QString setFromIniFile(Texty& texty);
-// saveToIniFile: the header file, and the rows file only after a completed
-// fill (a failed one would become next year's previous period); each file
-// in one batch. The messages of the files that could not be written.
-QStringList saveToIniFile(const Texty& texty, bool predchOtvoreny, bool naplnenieDokoncene);
+// saveToIniFile: the header file, and the rows file: after a completed fill
+// whole (Bezne and, while the previous period is typed, Predch), else only
+// the previous period typed since the fill failed (zadane: objectName ->
+// text), beside what the file holds, since a failed fill's rows would
+// become next year's previous period. ponechat: the stored previous period
+// that the whole rows would remove, kept where it is (its putting aside
+// failed). Each file in one batch. What the files that could not be
+// written say, each with its code.
+QList<vykaz::Hlasenie> saveToIniFile(const Texty& texty, bool predchOtvoreny, bool naplnenieDokoncene,
+                                     const Texty& zadane = {}, const vykaz::PredchNahradene* ponechat = nullptr);
 
 // The whole fill of a showing, in order: head, pages 2-4, setFromIniFile,
 // nacitatpredchUdaje, the typed previous period back (predchOtvoreny),

@@ -158,14 +158,17 @@ protected:
     }
 
     // Last year's database: a file SQLite reads that names the organisation
-    // by its IČO is enough.
-    void minulyRok(const QString& ico = QString::fromLatin1(testsupport::FormDb::kIco))
+    // by its IČO and last year as its own is enough.
+    void minulyRok(const QString& ico = QString::fromLatin1(testsupport::FormDb::kIco),
+                   const QVariant& rok = 2023)
     {
         const QString path = CGlobalVar::instance().getYearDBFilePath(QStringLiteral("2023"));
         QDir().mkpath(QFileInfo(path).absolutePath());
         db::Connection c(path, db::OpenMode::Create);
-        c.exec(QStringLiteral("CREATE TABLE tbUctOsnova (ID INTEGER); CREATE TABLE tbOrg (ID INTEGER, Ico TEXT)"));
+        c.exec(QStringLiteral("CREATE TABLE tbUctOsnova (ID INTEGER); CREATE TABLE tbOrg (ID INTEGER, Ico TEXT);"
+                              " CREATE TABLE tbUctObdRok (ID INTEGER, UctRok INTEGER)"));
         c.execute({QStringLiteral("INSERT INTO tbOrg (ID, Ico) VALUES (1, ?)"), {ico}, {}});
+        c.execute({QStringLiteral("INSERT INTO tbUctObdRok (ID, UctRok) VALUES (1, ?)"), {rok}, {}});
     }
 
     // The template of the pre-printed print: one sheet with one amount.
@@ -1221,6 +1224,91 @@ TEST_F(SuvahaTest, WithLastYearsDatabaseThePreviousPeriodIsNotStored)
     }
 }
 
+// Last year's database that is there once amounts were typed: the opening
+// names those the books now replace with both amounts, the closing moves
+// what was typed aside into a file of its own before the rows are written
+// without it, and the next opening says nothing more.
+TEST_F(SuvahaTest, LastYearsDatabaseNamesTheTypedAmountsItReplacesAndTheyGoAside)
+{
+    db.folder().writeFile(QStringLiteral("INI/Suvaha12345678" "2024.ini"),
+                          "[Vzor]\r\nRok=2014\r\nPredch=zadane\r\n[R005]\r\nNetto2=7.00\r\nNetto3=40.00\r\n"
+                          "[R110]\r\nBezne=0.00\r\nPredch=250.00\r\n");
+    minulyRok();
+    const QString nabok = iniSubor("Nahradene", 2024);
+    const auto upozornenia = [this] {
+        return db.takeShown().filter(QStringLiteral("Databáza minulého roka"));
+    };
+    {
+        auto form = otvorit();
+        EXPECT_TRUE(form->maPredchadzajuciRok());
+        EXPECT_EQ(text(*form, "Edit_110Predch"), QStringLiteral("0.00"));
+        EXPECT_EQ(upozornenia(),
+                  QStringList{QStringLiteral("warning: Databáza minulého roka ")
+                              + CGlobalVar::instance().getYearDBFilePath(QStringLiteral("2023"))
+                              + QStringLiteral(" je k dispozícii: stĺpec predchádzajúceho obdobia sa už nezadáva ručne "
+                                               "a sumy zadané v ňom skôr sa nepoužijú (riadok 005 zadané 40.00, teraz "
+                                               "0.00; riadok 110 zadané 250.00, teraz 0.00). Pri zatvorení sa sumy "
+                                               "zadané ručne presunú do súboru ")
+                              + nabok + QStringLiteral(", kde zostanú, kým ho neodstránite.")});
+        form->Koniec1->trigger();
+        EXPECT_TRUE(chyby().isEmpty());
+    }
+    const ini::IniFile riadky(iniSubor("", 2024));
+    EXPECT_FALSE(riadky.valueExists(QStringLiteral("R110"), QStringLiteral("Predch")));
+    EXPECT_FALSE(riadky.valueExists(QStringLiteral("R005"), QStringLiteral("Netto3")));
+    const ini::IniFile odlozene(nabok);
+    EXPECT_EQ(odlozene.readString(QStringLiteral("R110"), QStringLiteral("Predch")), QStringLiteral("250.00"));
+    EXPECT_EQ(odlozene.readString(QStringLiteral("R005"), QStringLiteral("Netto3")), QStringLiteral("40.00"));
+    auto form = otvorit();
+    EXPECT_EQ(upozornenia(), QStringList());
+}
+
+// After an opening whose fill failed, the first refill that runs to its
+// end names what last year's database replaces, and only then does the
+// closing put it aside; before, nothing of it goes.
+TEST_F(SuvahaTest, WhatLastYearsDatabaseReplacesIsNamedByTheFirstFillThatRunsToItsEnd)
+{
+    db.folder().writeFile(QStringLiteral("INI/Suvaha12345678" "2024.ini"),
+                          "[Vzor]\r\nRok=2014\r\nPredch=zadane\r\n[R110]\r\nPredch=250.00\r\n");
+    minulyRok();
+    db.exec(QStringLiteral("ALTER TABLE tbRozpocUcty RENAME TO tbRozpocUctyInak"));
+    auto form = otvorit();
+    EXPECT_EQ(chyby().size(), 1);
+    EXPECT_TRUE(db.takeShown().filter(QStringLiteral("Databáza minulého roka")).isEmpty());
+    db.exec(QStringLiteral("ALTER TABLE tbRozpocUctyInak RENAME TO tbRozpocUcty"));
+    testsupport::leaveEdit(form->edit("Edit_MesiacDo"), QStringLiteral("6"), form->edit("Edit_Ulica"));
+    EXPECT_TRUE(form->isFillCompleted());
+    const QStringList upozornenia = db.takeShown().filter(QStringLiteral("Databáza minulého roka"));
+    ASSERT_EQ(upozornenia.size(), 1);
+    EXPECT_TRUE(upozornenia[0].contains(QStringLiteral("(riadok 110 zadané 250.00, teraz 0.00)")))
+        << upozornenia[0].toStdString();
+    form->Koniec1->trigger();
+    EXPECT_FALSE(ini::IniFile(iniSubor("", 2024)).valueExists(QStringLiteral("R110"), QStringLiteral("Predch")));
+    EXPECT_EQ(ini::IniFile(iniSubor("Nahradene", 2024)).readString(QStringLiteral("R110"), QStringLiteral("Predch")),
+              QStringLiteral("250.00"));
+}
+
+// Last year's database at a link where the group may write is not read
+// through: the rule's sentence with its code, and the column stays typed.
+TEST_F(SuvahaTest, LastYearsDatabaseAtALinkIsToldByTheLinksSentence)
+{
+    QTemporaryDir vonku;
+    minulyRok();
+    const QString cesta = CGlobalVar::instance().getYearDBFilePath(QStringLiteral("2023"));
+    const QString skutocna = vonku.filePath(QStringLiteral("WivoDB2023.add"));
+    ASSERT_TRUE(QFile::rename(cesta, skutocna));
+    ASSERT_TRUE(QFile::link(skutocna, cesta));
+    ASSERT_TRUE(testsupport::setMode(QFileInfo(cesta).absolutePath(), 02770));
+    auto form = otvorit();
+    const QStringList shown = chyby();
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: ") + cesta + QStringLiteral(" je odkaz na iné miesto.")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral(" Kód riešenia:078"))) << shown[0].toStdString();
+    EXPECT_FALSE(form->maPredchadzajuciRok());
+    EXPECT_TRUE(form->edit("Edit_110Predch")->isEnabled());
+}
+
 struct UlozenaCase {
     const char* name;
     const char* text; // the stored previous period of rows 005 and 104
@@ -1343,7 +1431,8 @@ TEST_F(SuvahaTest, ARowsFileThatCannotBeWrittenIsToldOnceAndTheFormClosesHowever
                                                        "neuložili: ")))
             << shown[0].toStdString();
         EXPECT_TRUE(shown[0].contains(iniSubor("", 2024))) << shown[0].toStdString();
-        EXPECT_TRUE(shown[0].endsWith(QStringLiteral(" Kód riešenia:079"))) << shown[0].toStdString();
+        // The code of why: a folder in the file's place.
+        EXPECT_TRUE(shown[0].endsWith(QStringLiteral(" Kód riešenia:078"))) << shown[0].toStdString();
         // The header file is written all the same.
         EXPECT_EQ(ini::IniFile(iniSubor("Str1", 2024)).readString(QStringLiteral("Mail"), QStringLiteral("Mail")),
                   QString::fromLatin1(c.name));
@@ -1560,7 +1649,7 @@ TEST_F(SuvahaTest, TypedPreviousAmountsOfAFailedFillThatCannotBeWrittenAreSaidTo
     EXPECT_TRUE(shown[0].startsWith(
         QStringLiteral("ErrorBox: Sumy riadkov súvahy vrátane súm zadaných ručne sa neuložili: ")))
         << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].endsWith(QStringLiteral(" Kód riešenia:079"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral(" Kód riešenia:078"))) << shown[0].toStdString();
 }
 
 // After an opening that failed the previous-period boxes are empty: one the
@@ -1670,6 +1759,8 @@ TEST_F(SuvahaTest, LastYearsDatabaseThatCannotBeReadOrIsAnotherOrganisationsIsNa
          }},
         {"another organisation's", [&] { minulyRok(QStringLiteral("87654321")); },
          " patrí inej organizácii (IČO 87654321, táto organizácia má IČO 12345678)"},
+        {"another year's", [&] { minulyRok(QString::fromLatin1(testsupport::FormDb::kIco), 2022); },
+         " patrí inému roku (rok 2022, minulý rok je 2023)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 #include "DataModule_AdsMaster.h"
 #include "DbConnection.h"
 #include "EditorDialog.h"
+#include "FileModes.h"
 #include "ErrorTextU.h"
 #include "FormTestFixture.h"
 #include "GlobalVarU.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWheelEvent>
@@ -138,14 +140,17 @@ protected:
     QString predchRokCesta() const { return CGlobalVar::instance().getYearDBFilePath(QStringLiteral("2023")); }
 
     // Last year's database: a copy of the fresh year database, the
-    // organisation's by its IČO, with the accounts that fill() writes into it.
+    // organisation's by its IČO and last year's by its year, with the
+    // accounts that fill() writes into it.
     void minulyRok(const std::function<void(db::Connection&)>& fill)
     {
         const QString path = predchRokCesta();
         QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile::remove(path);
         db.exec(QStringLiteral("VACUUM INTO ?"), {path});
         db::Connection conn(path);
         conn.execute({QStringLiteral("INSERT INTO tbOrg (ID, Ico) VALUES (1, ?)"), {QString::fromLatin1(kIco)}, {}});
+        conn.exec(QStringLiteral("UPDATE tbUctObdRok SET UctRok = 2023"));
         fill(conn);
     }
 
@@ -251,7 +256,7 @@ TEST_F(VykazZiskovAStratTest, OpensWithItsPagesMenuAndHeader)
         {"Edit_IcoStr4", kIco},        {"Edit_ObchMeno01", "Firma s.r.o."}, {"Edit_ObchMeno02", ""},
         {"Edit_Ulica", "Hlavná"},      {"Edit_Cislo", "1540/12"},   {"Edit_Psc", "81101"},
         {"Edit_Obec", "Bratislava"},   {"Edit_OznObchReg1", "OR OS Bratislava I, Vložka 123/B"},
-        {"Edit_Den01", "07"},          {"Edit_Mesiac01", "03"},     {"Edit_Rok01", "25"},
+        {"Edit_Den01", "31"},          {"Edit_Mesiac01", "12"},     {"Edit_Rok01", "24"},
         {"Edit_ZostavenyDen", "07"},   {"Edit_ZostavenyMesiac", "03"}, {"Edit_ZostavenyRok", "25"},
         {"Edit_MesiacOd", "01"},       {"Edit_RokOd", "24"},        {"Edit_MesiacDo", "12"},
         {"Edit_RokDo", "24"},          {"Edit_PedObdMesiacOd", "01"}, {"Edit_PedObdRokOd", "23"},
@@ -303,6 +308,35 @@ TEST_F(VykazZiskovAStratTest, ThePeriodsFollowTheAccountingYear)
         EXPECT_EQ((QStringList{text(*form, "Edit_PedObdMesiacOd"), text(*form, "Edit_PedObdRokOd"),
                                text(*form, "Edit_PedObdMesiacDo"), text(*form, "Edit_PedObdRokDo")}),
                   (QStringList{"01", c.predch, "12", c.predch}));
+    }
+}
+
+// "Zostavená k" is the end of the statement's year, as the balance sheet's,
+// whatever day it is printed; only "Zostavená dňa" is that day.
+TEST_F(VykazZiskovAStratTest, TheStatementIsDatedByTheEndOfItsYearNotByTheDayItIsPrinted)
+{
+    struct Case {
+        const char* rok;
+        QDate dnes;
+        QStringList datum;     // Edit_Den01, Edit_Mesiac01, Edit_Rok01
+        QStringList zostavena; // Edit_ZostavenyDen, Edit_ZostavenyMesiac, Edit_ZostavenyRok
+    };
+    const Case cases[] = {
+        {"2025", QDate(2026, 1, 15), {"31", "12", "25"}, {"15", "01", "26"}},
+        {"2024", QDate(2024, 6, 30), {"31", "12", "24"}, {"30", "06", "24"}},
+        {"2000", QDate(2001, 2, 28), {"31", "12", "00"}, {"28", "02", "01"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rok);
+        CGlobalVar::instance().setUctovanyRok(QString::fromLatin1(c.rok));
+        CGlobalVar::instance().setClock([d = c.dnes] { return d; });
+        auto form = otvorit();
+        EXPECT_EQ((QStringList{text(*form, "Edit_Den01"), text(*form, "Edit_Mesiac01"), text(*form, "Edit_Rok01")}),
+                  c.datum);
+        EXPECT_EQ((QStringList{text(*form, "Edit_ZostavenyDen"), text(*form, "Edit_ZostavenyMesiac"),
+                               text(*form, "Edit_ZostavenyRok")}),
+                  c.zostavena);
+        EXPECT_TRUE(chyby().isEmpty());
     }
 }
 
@@ -544,6 +578,22 @@ TEST_F(VykazZiskovAStratTest, WhatIsTypedIntoColumnTwoComesBackAtTheNextOpening)
              });
          },
          " patrí inej organizácii (IČO 87654321, táto organizácia má IČO 12345678)"},
+        {"another year's",
+         [&] {
+             minulyRok([](db::Connection& c) {
+                 ucet(c, 1, "604", "001", 0, 400);
+                 c.exec(QStringLiteral("UPDATE tbUctObdRok SET UctRok = 2022"));
+             });
+         },
+         " patrí inému roku (rok 2022, minulý rok je 2023)"},
+        {"of no year",
+         [&] {
+             minulyRok([](db::Connection& c) {
+                 ucet(c, 1, "604", "001", 0, 400);
+                 c.exec(QStringLiteral("UPDATE tbUctObdRok SET UctRok = NULL"));
+             });
+         },
+         " patrí inému roku (neuvádza rok, minulý rok je 2023)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -610,6 +660,205 @@ TEST_F(VykazZiskovAStratTest, AKeptAmountOfColumnTwoThatIsNoAmountIsNamedAndLeft
     EXPECT_EQ(text(*form, "Edit_032"), QString());
     EXPECT_EQ(text(*form, "Edit_042"), QStringLiteral("7.00"));
     EXPECT_EQ(text(*form, "Edit_022"), QStringLiteral("7.00"));
+}
+
+// After a fill that failed before anything was kept, only the amounts typed
+// are kept: no later opening names a row nobody typed, also of a file that
+// an earlier version wrote with every box, empty ones too.
+TEST_F(VykazZiskovAStratTest, NoOpeningNamesARowNobodyTyped)
+{
+    const QString ulozene = db.folder().filePath(QStringLiteral("INI/VykZisStr%1Predch2024.ini").arg(kIco));
+    struct Case {
+        const char* name;
+        std::function<void()> priprava;
+    };
+    const Case cases[] = {
+        {"typed after a fill that failed",
+         [&] {
+             db.exec(QStringLiteral("ALTER TABLE tbUctOsnova RENAME TO tbUctOsnovaInak"));
+             auto form = otvorit();
+             EXPECT_EQ(chyby().size(), 1);
+             form->PageControl1->setCurrentIndex(1);
+             QCoreApplication::processEvents();
+             testsupport::leaveEdit(form->edit("Edit_032"), QStringLiteral("250"), form->edit("Edit_042"));
+             form->Koniec1->trigger();
+             EXPECT_TRUE(chyby().isEmpty());
+             db.exec(QStringLiteral("ALTER TABLE tbUctOsnovaInak RENAME TO tbUctOsnova"));
+             const ini::IniFile subor(ulozene);
+             for (const QString& sekcia : subor.sections())
+                 EXPECT_FALSE(subor.readString(sekcia, QStringLiteral("Predch")).isEmpty()) << sekcia.toStdString();
+         }},
+        {"kept by an earlier version with every box",
+         [&] {
+             QByteArray obsah;
+             for (int r = 1; r <= 61; ++r)
+                 obsah += QStringLiteral("[R%1]\r\nPredch=%2\r\n")
+                              .arg(r, 2, 10, QLatin1Char('0'))
+                              .arg(r == 3 ? QStringLiteral("250.00") : QString())
+                              .toLatin1();
+             db.folder().writeFile(QStringLiteral("INI/VykZisStr%1Predch2024.ini").arg(kIco), obsah);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ulozene);
+        c.priprava();
+        db.takeShown();
+        auto form = otvorit();
+        EXPECT_EQ(db.takeShown(), QStringList());
+        EXPECT_EQ(text(*form, "Edit_032"), QStringLiteral("250.00"));
+        EXPECT_EQ(text(*form, "Edit_022"), QStringLiteral("250.00"));
+        EXPECT_EQ(text(*form, "Edit_042"), QStringLiteral("0.00"));
+        form->Koniec1->trigger();
+        EXPECT_EQ(db.takeShown(), QStringList());
+    }
+}
+
+// A save of the typed column that fails says that the typed amounts were
+// not saved, why, and the code of why: a refusal's own, else 079.
+TEST_F(VykazZiskovAStratTest, ASaveOfTheTypedColumnThatFailsSaysTheAmountsWereNotSaved)
+{
+    const QString ulozene = db.folder().filePath(QStringLiteral("INI/VykZisStr%1Predch2024.ini").arg(kIco));
+    const QString ini = QFileInfo(ulozene).absolutePath();
+    QTemporaryDir vonku;
+    const QString cudzi = vonku.filePath(QStringLiteral("cudzi.ini"));
+    struct Case {
+        const char* name;
+        std::function<void()> pokazit;
+        const char* kod;
+    };
+    const Case cases[] = {
+        {"a folder in its place", [&] { ASSERT_TRUE(QDir().mkpath(ulozene)); }, "078"},
+        {"a link where the group may write",
+         [&] {
+             ASSERT_TRUE(testsupport::setMode(ini, 02770));
+             QFile f(cudzi);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("[Cudzi]\r\nx=1\r\n");
+             f.close();
+             ASSERT_TRUE(QFile::link(cudzi, ulozene));
+         },
+         "078"},
+        {"its folder a file", [&] { ASSERT_TRUE(QDir(ini).removeRecursively()); db.folder().writeFile("INI", "x"); },
+         "079"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.pokazit();
+        auto form = otvorit();
+        db.takeShown();
+        form->PageControl1->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        testsupport::leaveEdit(form->edit("Edit_032"), QStringLiteral("250"), form->edit("Edit_042"));
+        form->Koniec1->trigger();
+        EXPECT_FALSE(form->isVisible());
+        const QStringList shown = chyby();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: Sumy predchádzajúceho obdobia zadané ručne sa "
+                                                       "neuložili do súboru ")
+                                        + ulozene + QStringLiteral(": ")))
+            << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].endsWith(QStringLiteral(" Kód riešenia:") + QString::fromLatin1(c.kod)))
+            << shown[0].toStdString();
+        // Nothing reached the file a link leads to.
+        if (QFile::exists(cudzi)) {
+            QFile f(cudzi);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("[Cudzi]\r\nx=1\r\n"));
+        }
+        // Mended for the next case.
+        QFileInfo(ulozene).isDir() ? void(QDir(ulozene).removeRecursively()) : void(QFile::remove(ulozene));
+        if (QFileInfo(ini).isFile()) {
+            QFile::remove(ini);
+            ASSERT_TRUE(QDir().mkpath(ini));
+        }
+    }
+}
+
+// Last year's database that is there once amounts were typed: the opening
+// names what it replaces, with the amount typed and the one it gives, and
+// the closing moves the typed amounts aside into a file of their own; the
+// next opening has nothing more to say. Where they cannot go aside, they
+// stay where they are, and the closing says so.
+TEST_F(VykazZiskovAStratTest, LastYearsDatabaseNamesTheTypedAmountsItReplacesAndTheyGoAside)
+{
+    const QString ulozene = db.folder().filePath(QStringLiteral("INI/VykZisStr%1Predch2024.ini").arg(kIco));
+    const QString nabok = db.folder().filePath(QStringLiteral("INI/VykZisStr%1PredchNahradene2024.ini").arg(kIco));
+    for (const bool nabokZlyha : {false, true}) {
+        SCOPED_TRACE(nabokZlyha ? "aside fails" : "aside");
+        QFile::remove(predchRokCesta());
+        QFile::remove(ulozene);
+        QDir(nabok).removeRecursively();
+        QFile::remove(nabok);
+        {
+            auto form = otvorit();
+            form->PageControl1->setCurrentIndex(1);
+            QCoreApplication::processEvents();
+            testsupport::leaveEdit(form->edit("Edit_032"), QStringLiteral("250"), form->edit("Edit_042"));
+            testsupport::leaveEdit(form->edit("Edit_042"), QStringLiteral("50"), form->edit("Edit_052"));
+            form->Koniec1->trigger();
+        }
+        minulyRok([](db::Connection& c) { ucet(c, 1, "604", "001", 0, 400); });
+        if (nabokZlyha)
+            ASSERT_TRUE(QDir().mkpath(nabok));
+        db.takeShown();
+        const QString sprava = QStringLiteral("warning: Databáza minulého roka ") + predchRokCesta()
+            + QStringLiteral(" je k dispozícii: stĺpec predchádzajúceho obdobia sa už nezadáva ručne a sumy zadané v "
+                             "ňom skôr sa nepoužijú (riadok 03 zadané 250.00, teraz 400.00; riadok 04 zadané 50.00, "
+                             "teraz 0.00). Pri zatvorení sa sumy zadané ručne presunú do súboru ")
+            + nabok + QStringLiteral(", kde zostanú, kým ho neodstránite.");
+        {
+            auto form = otvorit();
+            EXPECT_EQ(db.takeShown(), QStringList{sprava});
+            EXPECT_EQ(text(*form, "Edit_032"), QStringLiteral("400.00"));
+            EXPECT_EQ(text(*form, "Edit_042"), QStringLiteral("0.00"));
+            form->Koniec1->trigger();
+            const QStringList shown = chyby();
+            if (nabokZlyha) {
+                ASSERT_EQ(shown.size(), 1);
+                EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: Sumy predchádzajúceho obdobia zadané ručne "
+                                                               "sa nepresunuli do súboru ")
+                                                + nabok + QStringLiteral(", a preto zostávajú v súbore ") + ulozene))
+                    << shown[0].toStdString();
+                EXPECT_TRUE(shown[0].endsWith(QStringLiteral(" Kód riešenia:078"))) << shown[0].toStdString();
+            } else {
+                EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+            }
+        }
+        const ini::IniFile subor(ulozene);
+        EXPECT_EQ(subor.readString(QStringLiteral("R03"), QStringLiteral("Predch")),
+                  nabokZlyha ? QStringLiteral("250.00") : QString());
+        if (!nabokZlyha) {
+            const ini::IniFile odlozene(nabok);
+            EXPECT_EQ(odlozene.readString(QStringLiteral("R03"), QStringLiteral("Predch")), QStringLiteral("250.00"));
+            EXPECT_EQ(odlozene.readString(QStringLiteral("R04"), QStringLiteral("Predch")), QStringLiteral("50.00"));
+        }
+        auto form = otvorit();
+        EXPECT_EQ(db.takeShown(), nabokZlyha ? QStringList{sprava} : QStringList());
+    }
+}
+
+// Last year's database at a link where the group may write is not read
+// through: the rule's own sentence with its code, the column typed as
+// without it.
+TEST_F(VykazZiskovAStratTest, LastYearsDatabaseAtALinkIsToldByTheLinksSentenceAndTheColumnIsTyped)
+{
+    QTemporaryDir vonku;
+    const QString cesta = predchRokCesta();
+    minulyRok([](db::Connection& c) { ucet(c, 1, "604", "001", 0, 400); });
+    const QString skutocna = vonku.filePath(QStringLiteral("WivoDB2023.add"));
+    ASSERT_TRUE(QFile::rename(cesta, skutocna));
+    ASSERT_TRUE(QFile::link(skutocna, cesta));
+    ASSERT_TRUE(testsupport::setMode(QFileInfo(cesta).absolutePath(), 02770));
+    auto form = otvorit();
+    const QStringList shown = db.takeShown();
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: ") + cesta + QStringLiteral(" je odkaz na iné miesto.")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral(" Kód riešenia:078"))) << shown[0].toStdString();
+    EXPECT_FALSE(form->maPredchadzajuciRok());
+    EXPECT_TRUE(form->edit("Edit_032")->isEnabled());
+    EXPECT_EQ(text(*form, "Edit_032"), QStringLiteral("0.00"));
 }
 
 // ---- keys and typing -----------------------------------------------------------------------

@@ -3,6 +3,12 @@
 #include "Hlavicka2013.h"
 #include "Vzs2013Fixture.h"
 
+#include "FileModes.h"
+
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,19 +61,23 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"Edit_ObchMeno01", QStringLiteral("stare")}, {"Edit_Ulica", QStringLiteral("stare")},
                          {"Edit_DanIC", QStringLiteral("stare")}}}));
 
-TEST(DatumyTest, TodayAndThePeriodsOfTheYearAndTheOneBefore)
+// The statement is dated by the end of its year, whatever day it is
+// printed; only the day it is drawn up is today.
+TEST(DatumyTest, TheEndOfTheYearTodayAndThePeriodsOfTheYearAndTheOneBefore)
 {
     struct Case {
         const char* rok;
         const char* rokOd;
         const char* predch;
+        const char* den; // of the statement's date
     };
-    const QList<Case> cases = {{"2013", "13", "12"}, {"2014", "14", "13"}, {"2000", "00", "99"}, {"x", "", ""}};
+    const QList<Case> cases = {
+        {"2013", "13", "12", "31"}, {"2014", "14", "13", "31"}, {"2000", "00", "99", "31"}, {"x", "", "", ""}};
     for (const Case& c : cases) {
         Texty t;
         vykaz2013::naplnitDatumy(QDate(2015, 3, 7), QString::fromLatin1(c.rok), t);
         const QList<QPair<const char*, const char*>> boxy = {
-            {"Edit_Den01", "07"},          {"Edit_Mesiac01", "03"},       {"Edit_Rok01", "15"},
+            {"Edit_Den01", c.den},         {"Edit_Mesiac01", *c.den ? "12" : ""}, {"Edit_Rok01", c.rokOd},
             {"Edit_ZostavenyDen", "07"},   {"Edit_ZostavenyMesiac", "03"}, {"Edit_ZostavenyRok", "15"},
             {"Edit_MesiacOd", "01"},       {"Edit_MesiacDo", "12"},        {"Edit_PedObdMesiacOd", "01"},
             {"Edit_PedObdMesiacDo", "12"}, {"Edit_RokOd", c.rokOd},        {"Edit_RokDo", c.rokOd},
@@ -119,6 +129,15 @@ TEST_F(MinulyRokTest, AnotherOrganisationsDatabaseCountsAsMissingAndIsNamed)
         {"no IČO", "DELETE FROM tbOrg", false,
          " patrí inej organizácii (neuvádza IČO, táto organizácia má IČO 12345678)"},
         {"no organisation table", "DROP TABLE tbOrg", false, " sa nedá prečítať"},
+        // Opening it would make 2012 the accounting year.
+        {"another year's", "UPDATE tbUctObdRok SET UctRok = 2012", false,
+         " patrí inému roku (rok 2012, minulý rok je 2013)"},
+        {"no year", "UPDATE tbUctObdRok SET UctRok = NULL", false,
+         " patrí inému roku (neuvádza rok, minulý rok je 2013)"},
+        {"no year table", "DROP TABLE tbUctObdRok", false, " sa nedá prečítať"},
+        {"another organisation's of another year",
+         "UPDATE tbOrg SET Ico = '87654321'; UPDATE tbUctObdRok SET UctRok = 2012", false,
+         " patrí inej organizácii (IČO 87654321, táto organizácia má IČO 12345678)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,6 +156,53 @@ TEST_F(MinulyRokTest, AnotherOrganisationsDatabaseCountsAsMissingAndIsNamed)
                                                + QString::fromUtf8(c.preco)))
                 << upozornenie.toStdString();
         EXPECT_EQ(vzs2013test::obsah(cesta2013()), pred);
+    }
+}
+
+// A link or a second name at last year's database where the group may
+// write, or a link on the way to it, is never read through: it counts as
+// missing, told by the file-access rule's own sentence with its code, and
+// what it leads to stays as it was.
+TEST_F(MinulyRokTest, ALinkAtLastYearsDatabaseIsToldByTheRulesSentenceWithItsCode)
+{
+    QTemporaryDir vonku;
+    const QString priecinok = QFileInfo(cesta2013()).absolutePath();
+    const struct {
+        const char* name;
+        std::function<void(const QString& skutocna)> pripravit;
+        QString veta; // what the rule says first
+    } cases[] = {
+        {"a link at the file",
+         [&](const QString& skutocna) {
+             ASSERT_TRUE(QFile::rename(cesta2013(), skutocna));
+             ASSERT_TRUE(QFile::link(skutocna, cesta2013()));
+         },
+         cesta2013() + QStringLiteral(" je odkaz na iné miesto.")},
+        {"a second name of the file",
+         [&](const QString& skutocna) {
+             ASSERT_TRUE(QFile::copy(cesta2013(), skutocna));
+             ASSERT_TRUE(QFile::remove(cesta2013()));
+             ASSERT_EQ(::link(QFile::encodeName(skutocna).constData(), QFile::encodeName(cesta2013()).constData()),
+                       0);
+         },
+         QStringLiteral("Súbor ") + cesta2013() + QStringLiteral(" má viac mien (pevné odkazy).")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString skutocna =
+            vonku.filePath(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')));
+        rok2013([](db::Connection&) {});
+        c.pripravit(skutocna);
+        ASSERT_TRUE(testsupport::setMode(priecinok, 02770));
+        const QByteArray pred = vzs2013test::obsah(skutocna);
+        const vykaz::MinulyRok m = vykaz::zistitMinulyRok();
+        EXPECT_FALSE(m.existuje);
+        EXPECT_TRUE(m.upozornenie.startsWith(c.veta)) << m.upozornenie.toStdString();
+        EXPECT_EQ(m.kod, QStringLiteral("078"));
+        EXPECT_EQ(vykaz2013::otvoritMinulyRok(), nullptr);
+        EXPECT_EQ(vzs2013test::obsah(skutocna), pred);
+        ASSERT_TRUE(testsupport::setMode(priecinok, 0700));
+        QFile::remove(cesta2013());
     }
 }
 

@@ -918,8 +918,47 @@ TEST_F(SuvahaFormTest, AFileThatCannotBeWrittenIsToldOnceAndTheFormCloses)
         QStringLiteral("ErrorBox: Sumy riadkov súvahy vrátane súm zadaných ručne sa neuložili: ")))
         << shown.first().toStdString();
     EXPECT_TRUE(shown.first().contains(QStringLiteral("Suvaha123456782014.ini"))) << shown.first().toStdString();
-    EXPECT_TRUE(shown.first().endsWith(QStringLiteral(" Kód riešenia:079"))) << shown.first().toStdString();
+    // The code of why: a folder in the file's place.
+    EXPECT_TRUE(shown.first().endsWith(QStringLiteral(" Kód riešenia:078"))) << shown.first().toStdString();
     EXPECT_TRUE(QFile::exists(ini("Str12014.ini")));
+}
+
+// Last year's database that is there once the previous period was typed:
+// the opening names the rows whose amounts its balances replace, the
+// closing moves the typed amounts aside into a file of their own before
+// the rows are written without them, and the next opening says nothing.
+TEST_F(SuvahaFormTest, LastYearsDatabaseNamesTheTypedAmountsItReplacesAndTheyGoAside)
+{
+    {
+        auto form = otvorit();
+        form->PageControl1->setCurrentIndex(6);
+        QCoreApplication::processEvents();
+        testsupport::leaveEdit(form->edit(QStringLiteral("Edit_072Predch")), QStringLiteral("250"),
+                               form->edit(QStringLiteral("Edit_073Predch")));
+        form->Koniec1->trigger();
+        EXPECT_TRUE(chyby().isEmpty());
+    }
+    rok2013([](db::Connection&) {});
+    const auto upozornenia = [this] { return db.takeShown().filter(QStringLiteral("Databáza minulého roka")); };
+    db.takeShown();
+    {
+        auto form = otvorit();
+        EXPECT_TRUE(form->maPredchadzajuciRok());
+        EXPECT_EQ(text(*form, "Edit_072Predch"), QStringLiteral("0.00"));
+        EXPECT_EQ(upozornenia(),
+                  QStringList{QStringLiteral("warning: Databáza minulého roka ") + cesta2013()
+                              + QStringLiteral(" je k dispozícii: stĺpec predchádzajúceho obdobia sa už nezadáva ručne "
+                                               "a sumy zadané v ňom skôr sa nepoužijú (riadok 072 zadané 250.00, teraz "
+                                               "0.00). Pri zatvorení sa sumy zadané ručne presunú do súboru ")
+                              + ini("Nahradene2014.ini") + QStringLiteral(", kde zostanú, kým ho neodstránite.")});
+        form->Koniec1->trigger();
+        EXPECT_TRUE(chyby().isEmpty());
+    }
+    EXPECT_FALSE(ini::IniFile(ini("2014.ini")).valueExists(QStringLiteral("R072"), QStringLiteral("Predch")));
+    EXPECT_EQ(ini::IniFile(ini("Nahradene2014.ini")).readString(QStringLiteral("R072"), QStringLiteral("Predch")),
+              QStringLiteral("250.00"));
+    auto form = otvorit();
+    EXPECT_EQ(upozornenia(), QStringList());
 }
 
 TEST_F(SuvahaFormTest, TheWheelScrollsThePageShownByAHundredPerNotch)

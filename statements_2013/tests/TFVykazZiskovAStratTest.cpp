@@ -3,6 +3,7 @@
 // leaving, the sums), the keys, the check-box pairs and the INI files kept
 // when it closes.
 #include "TFVykazZiskovAStrat.h"
+#include "Vzs2013.h"
 #include "Vzs2013Fixture.h"
 #include "Vzs2013Rozlozenie.h"
 #include "Vzs2013Tlac.h"
@@ -260,6 +261,96 @@ TEST_F(FormularTest, AFailedFillShowsItsTrailAndTheFormStaysUsable)
     form->done(QDialog::Rejected);
     EXPECT_FALSE(QFile::exists(vzs2013::iniRiadkov(2014)));
     EXPECT_TRUE(QFile::exists(vzs2013::iniHlavicky(2014)));
+}
+
+// What is typed over the previous period after a fill that failed is kept
+// (the failed fill's own rows are not: they would become next year's
+// previous period) and comes back with its sums once a fill succeeds.
+TEST_F(FormularTest, AmountsTypedAfterAFailedFillAreKept)
+{
+    db.exec(QStringLiteral("ALTER TABLE tbVykaz RENAME TO tbVykazInak"));
+    {
+        auto form = otvorit();
+        ASSERT_EQ(chyby().size(), 1);
+        form->PageControl1->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        testsupport::leaveEdit(form->edit(QStringLiteral("Edit_012")), QStringLiteral("250"),
+                               form->edit(QStringLiteral("Edit_022")));
+        // The focus only passes through this one.
+        testsupport::leaveEdit(form->edit(QStringLiteral("Edit_022")), text(*form, "Edit_022"),
+                               form->edit(QStringLiteral("Edit_052")));
+        form->Koniec1->trigger();
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_TRUE(db.takeShown().isEmpty());
+    }
+    const ini::IniFile riadky(vzs2013::iniRiadkov(2014));
+    EXPECT_EQ(riadky.sections(), QStringList{QStringLiteral("R01")});
+    EXPECT_EQ(riadky.readString(QStringLiteral("R01"), QStringLiteral("Predch")), QStringLiteral("250.00"));
+    db.exec(QStringLiteral("ALTER TABLE tbVykazInak RENAME TO tbVykaz"));
+    auto form = otvorit();
+    EXPECT_TRUE(db.takeShown().isEmpty());
+    EXPECT_EQ(text(*form, "Edit_012"), QStringLiteral("250.00"));
+    EXPECT_EQ(text(*form, "Edit_032"), QStringLiteral("250.00"));
+    EXPECT_EQ(text(*form, "Edit_612"), QStringLiteral("250.00"));
+}
+
+// A rows file that cannot be written says that the amounts typed among its
+// rows were not saved, with the code of why, never "???".
+TEST_F(FormularTest, ARowsFileThatCannotBeWrittenSaysTheTypedAmountsWereNotSaved)
+{
+    QDir().mkpath(vzs2013::iniRiadkov(2014));
+    auto form = otvorit();
+    db.takeShown();
+    form->PageControl1->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    testsupport::leaveEdit(form->edit(QStringLiteral("Edit_012")), QStringLiteral("250"),
+                           form->edit(QStringLiteral("Edit_022")));
+    form->Koniec1->trigger();
+    EXPECT_FALSE(form->isVisible());
+    const QStringList shown = chyby();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: Sumy riadkov výkazu ziskov a strát vrátane súm zadaných "
+                                                   "ručne sa neuložili: Súbor ")
+                                    + vzs2013::iniRiadkov(2014)))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral(" Kód riešenia:078"))) << shown[0].toStdString();
+    EXPECT_TRUE(QFile::exists(vzs2013::iniHlavicky(2014)));
+}
+
+// Last year's database that is there once the previous period was typed:
+// the opening names the rows whose amounts its books replace, the closing
+// moves what was typed aside into a file of its own before the rows are
+// written without it, and the next opening says nothing.
+TEST_F(FormularTest, LastYearsDatabaseNamesTheTypedAmountsItReplacesAndTheyGoAside)
+{
+    {
+        auto form = otvorit();
+        form->PageControl1->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        testsupport::leaveEdit(form->edit(QStringLiteral("Edit_012")), QStringLiteral("250"),
+                               form->edit(QStringLiteral("Edit_022")));
+        form->Koniec1->trigger();
+        EXPECT_TRUE(chyby().isEmpty());
+    }
+    rok2013([](db::Connection& c) { ucet(c, s("604"), s("001"), 0, 400); });
+    db.takeShown();
+    {
+        auto form = otvorit();
+        EXPECT_EQ(text(*form, "Edit_012"), QStringLiteral("400.00"));
+        EXPECT_EQ(db.takeShown(),
+                  QStringList{QStringLiteral("warning: Databáza minulého roka ") + cesta2013()
+                              + QStringLiteral(" je k dispozícii: stĺpec predchádzajúceho obdobia sa už nezadáva ručne "
+                                               "a sumy zadané v ňom skôr sa nepoužijú (riadok 01 zadané 250.00, teraz "
+                                               "400.00). Pri zatvorení sa sumy zadané ručne presunú do súboru ")
+                              + vzs2013::iniNahradene(2014) + QStringLiteral(", kde zostanú, kým ho neodstránite.")});
+        form->Koniec1->trigger();
+        EXPECT_TRUE(chyby().isEmpty());
+    }
+    EXPECT_FALSE(ini::IniFile(vzs2013::iniRiadkov(2014)).valueExists(QStringLiteral("R01"), QStringLiteral("Predch")));
+    EXPECT_EQ(ini::IniFile(vzs2013::iniNahradene(2014)).readString(QStringLiteral("R01"), QStringLiteral("Predch")),
+              QStringLiteral("250.00"));
+    auto form = otvorit();
+    EXPECT_TRUE(db.takeShown().isEmpty());
 }
 
 // ---- boxes -------------------------------------------------------------------------------------

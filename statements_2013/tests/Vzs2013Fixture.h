@@ -90,10 +90,11 @@ protected:
         QFile::remove(cesta2013());
         db.exec(QStringLiteral("VACUUM INTO ?"), {cesta2013()});
         // Only the chart and the rules: last year starts empty. It is the
-        // organisation's by its IČO.
+        // organisation's by its IČO and 2013's by its year.
         db::Connection conn(cesta2013());
         conn.exec(QStringLiteral("DELETE FROM tbUctOsnova; DELETE FROM tbRozpocUcty; DELETE FROM tbVykaz;"
-                                 " INSERT INTO tbOrg (ID, Ico) VALUES (1, '12345678');"));
+                                 " INSERT INTO tbOrg (ID, Ico) VALUES (1, '12345678');"
+                                 " UPDATE tbUctObdRok SET UctRok = 2013;"));
         fill(conn);
     }
 };

@@ -356,7 +356,9 @@ TEST_F(Vzs2013FillTest, TheHeadTakesTheRecordAndTodayAndTheFileOnlyWhereEmpty)
     const QList<QPair<const char*, const char*>> hlavicka = {
         {"Edit_DanIC", "2020123456"}, {"Edit_ICO", "12345678"},   {"Edit_ObchMeno01", "Firma s.r.o."},
         {"Edit_Ulica", "Hlavná"},      {"Edit_Cislo", "12/3a"},    {"Edit_TelPredCislo", "02"},
-        {"Edit_Den01", "07"},          {"Edit_Mesiac01", "03"},    {"Edit_Rok01", "15"},
+        // Dated by the end of its year; drawn up today.
+        {"Edit_Den01", "31"},          {"Edit_Mesiac01", "12"},    {"Edit_Rok01", "14"},
+        {"Edit_ZostavenyDen", "07"},   {"Edit_ZostavenyMesiac", "03"}, {"Edit_ZostavenyRok", "15"},
         {"Edit_RokOd", "14"},          {"Edit_PedObdRokDo", "13"}, {"CheckBox_Riadna", "True"},
         {"CheckBox_Mimoriadna", "False"}, {"CheckBox_Zost", "True"}, {"CheckBox_Schv", "False"},
     };
@@ -511,13 +513,30 @@ TEST_F(Vzs2013FillTest, OnlyACompletedFillSavesItsRows)
     EXPECT_FALSE(QFile::exists(vzs2013::iniRiadkov(2014)));
 }
 
+// Each file that cannot be written is told once with the code of why; the
+// rows file says that the amounts typed among its rows were not saved.
 TEST_F(Vzs2013FillTest, AFileThatCannotBeWrittenIsToldAndTheOtherIsWritten)
 {
     const Texty t = naplnit(true);
     QDir().mkpath(vzs2013::iniHlavicky(2014));
-    const QStringList chyby = vzs2013::saveToIniFile(t, true, true);
-    EXPECT_EQ(chyby.size(), 1);
+    const QList<vykaz::Hlasenie> chyby = vzs2013::saveToIniFile(t, true, true);
+    ASSERT_EQ(chyby.size(), 1);
+    EXPECT_TRUE(chyby[0].text.startsWith(QStringLiteral("Súbor ") + vzs2013::iniHlavicky(2014)))
+        << chyby[0].text.toStdString();
+    EXPECT_EQ(chyby[0].kod, QStringLiteral("078"));
     EXPECT_TRUE(QFile::exists(vzs2013::iniRiadkov(2014)));
+
+    QDir(vzs2013::iniHlavicky(2014)).removeRecursively();
+    QFile::remove(vzs2013::iniRiadkov(2014));
+    QDir().mkpath(vzs2013::iniRiadkov(2014));
+    const QList<vykaz::Hlasenie> riadky = vzs2013::saveToIniFile(t, true, true);
+    ASSERT_EQ(riadky.size(), 1);
+    EXPECT_TRUE(riadky[0].text.startsWith(QStringLiteral("Sumy riadkov výkazu ziskov a strát vrátane súm zadaných "
+                                                         "ručne sa neuložili: Súbor ")
+                                          + vzs2013::iniRiadkov(2014)))
+        << riadky[0].text.toStdString();
+    EXPECT_EQ(riadky[0].kod, QStringLiteral("078"));
+    EXPECT_TRUE(QFile::exists(vzs2013::iniHlavicky(2014)));
 }
 
 } // namespace
