@@ -494,7 +494,7 @@ QString otherWriter(const struct stat& st)
 // copy the programs use is the administrator's to lay out again, never one
 // to take over as it is.
 const QString kReinstall = QStringLiteral(
-    "Čo sa dodáva s programom, leží vedľa programov v priečinku, do ktorého smie zapisovať len správca "
+    "Čo sa dodáva s programom, má ležať vedľa programov v priečinku, do ktorého smie zapisovať len správca "
     "počítača: správca počítača tam musí program nainštalovať znova (inštalácia pre kanceláriu v README).");
 
 // Root's look at a program folder: everything the programs could read,
