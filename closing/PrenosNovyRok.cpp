@@ -122,7 +122,7 @@ Volby volbyZGlobalVar()
     v.roky = parseRoky(g.getGloSelOldYeaInUza());
     v.uctovnyRok = g.getUctovanyRokByInteger();
     v.zakaznik50417293 = g.getIsIcoEqualsWithPirsonelIco();
-    v.skript = platform::programPath(QStringLiteral("SQL/sql1.sql"));
+    v.skript = platform::shippedPath(QStringLiteral("SQL/sql1.sql"));
     return v;
 }
 

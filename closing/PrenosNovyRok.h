@@ -27,9 +27,9 @@ struct Volby {
     QList<int> roky;                // the chosen years, the closed year first
     int uctovnyRok = 0;             // the year being closed
     bool zakaznik50417293 = false;  // CGlobalVar::getIsIcoEqualsWithPirsonelIco
-    QString skript;                 // SQL/sql1.sql of the program folder; empty or missing: none
+    QString skript;                 // SQL/sql1.sql beside the programs; empty or missing: none
 };
-// The options of the current closing from CGlobalVar and the program folder;
+// The options of the current closing from CGlobalVar and the shipped folder;
 // throws as parseRoky does.
 Volby volbyZGlobalVar();
 

@@ -33,14 +33,24 @@ void CErrorText::destroy()
     slot().reset();
 }
 
+namespace {
+
+const QString kCatalogue = QStringLiteral("CSV/ErroTextRiesenie.csv");
+
+} // namespace
+
 QString CErrorText::catalogueFile()
 {
-    return platform::programPath(QStringLiteral("CSV/ErroTextRiesenie.csv"));
+    return platform::shippedPath(kCatalogue);
 }
 
 CErrorText::CErrorText()
-    : CErrorText(catalogueFile())
 {
+    // An installation that left the catalogue in the program folder is told
+    // where it belongs; that copy is never read.
+    if (const QString text = platform::shippedElsewhereText(kCatalogue); !text.isEmpty())
+        throw platform::InOutError(text, platform::rootRefusalCode());
+    readErrorTextExcel(catalogueFile());
 }
 
 CErrorText::CErrorText(const QString& fileName)

@@ -10,17 +10,18 @@ struct TErroTextFromCSV {
     QString text;
 };
 
-// The numbered solution texts of <program folder>/CSV/ErroTextRiesenie.csv,
-// loaded once when the single instance is made.
+// The numbered solution texts of CSV/ErroTextRiesenie.csv beside the
+// programs, loaded once when the single instance is made.
 class CErrorText {
 public:
     static CErrorText& instance();
     static void create();
     static void destroy();
 
-    // Loads the program folder's catalogue; throws platform::PlainException
+    // Loads the catalogue beside the programs; throws platform::PlainException
     // when the file exists but cannot be read, and readShippedFile's refusal
-    // (code 080) when another user could have changed it.
+    // (code 080) when another user could have changed it, or
+    // shippedElsewhereText's (080) when only the program folder has one.
     CErrorText();
     // Loads the given catalogue file instead.
     explicit CErrorText(const QString& fileName);

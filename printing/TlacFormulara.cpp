@@ -44,7 +44,7 @@ QString suborSablony(const QString& shippedDir, const QString& value, const QStr
 QString sablonaFormulara(const QString& key, const QString& prefix, const QString& fallback)
 {
     const CGlobalVar& gv = CGlobalVar::instance();
-    const QString shipped = platform::programPath(gv.getDefReportPath());
+    const QString shipped = platform::shippedPath(gv.getDefReportPath());
     // The layout prefix makes the file of one form's layout year (2014_...).
     try {
         const QString value = report::catalogTemplateFile(shipped + QStringLiteral("/FastReport.ini"), key);

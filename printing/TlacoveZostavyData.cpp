@@ -592,13 +592,13 @@ bool jeChybaTlace(const std::exception& e)
 QString pracovnaSablona(const QString& file)
 {
     const CGlobalVar& gv = CGlobalVar::instance();
-    return report::workingTemplate(platform::programPath(gv.getDefReportPath()),
+    return report::workingTemplate(platform::shippedPath(gv.getDefReportPath()),
                                    platform::programPath(gv.getReportPath()), file);
 }
 
 QString sablona(const QString& katalog, const QString& key)
 {
-    const QString shipped = platform::programPath(CGlobalVar::instance().getDefReportPath());
+    const QString shipped = platform::shippedPath(CGlobalVar::instance().getDefReportPath());
     return pracovnaSablona(report::catalogTemplateFile(shipped + QLatin1Char('/') + katalog, key));
 }
 

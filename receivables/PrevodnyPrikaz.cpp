@@ -755,7 +755,7 @@ QByteArray TFPrevodnyPrikaz::dokument(const QList<Prijemca>& rows) const
 
 QString TFPrevodnyPrikaz::chybaSchemy(const QByteArray& xml, const QList<Prijemca>& rows) const
 {
-    const std::optional<xml::SchemaError> e = xml::Schema(platform::programPath(kSchema)).validate(xml);
+    const std::optional<xml::SchemaError> e = xml::Schema(platform::shippedPath(kSchema)).validate(xml);
     if (!e)
         return QString();
     // Document/CstmrCdtTrfInitn/GrpHdr/... or .../PmtInf[n]/...

@@ -116,8 +116,8 @@ int runMarlit2014(int argc, char** argv)
     QApplication app(argc, argv);
     ui::loadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     ui::keepWindowsOnScreen();
-    // Before anything is read or written there.
-    if (odmietnutRoota({platform::programFolder()}))
+    // Before anything is read or written there, or read beside the program.
+    if (odmietnutRoota({platform::programFolder(), platform::shippedFolder()}))
         return 1;
     // Logs and script files are written beside the program.
     QDir::setCurrent(platform::programFolder());

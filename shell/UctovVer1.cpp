@@ -2352,7 +2352,7 @@ QString kopiaNapovedy(const QString& help)
 
 void TForm1::Napoveda1Click()
 {
-    const QString help = platform::programPath(QStringLiteral("Help/Wivo.chm"));
+    const QString help = platform::shippedPath(QStringLiteral("Help/Wivo.chm"));
     const QString kopia = QFileInfo::exists(help) ? kopiaNapovedy(help) : QString();
     if (kopia.isEmpty() || !otvoritUrl_ || !otvoritUrl_(QUrl::fromLocalFile(kopia)))
         ui::MessageService::instance().warning(this, QStringLiteral("Nápoveda"),

@@ -272,7 +272,7 @@ void VykazFormular::setFirstTabSheet()
 
 QString VykazFormular::obrazokCesta(int strana) const
 {
-    return platform::programPath(vzhlad_.obrazok.arg(strana));
+    return platform::shippedPath(vzhlad_.obrazok.arg(strana));
 }
 
 void VykazFormular::hlasitChybajuciObrazok()

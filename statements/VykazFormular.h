@@ -58,7 +58,7 @@ public:
         QPoint checkBox5;        // CheckBox5's design place with the tabs at the left edge
         QSize panel;             // Panel_IamWork
         Esc esc = Esc::NaZalozky;
-        QString obrazok;         // a page picture below the program folder, %1 the page
+        QString obrazok;         // a page picture below the shipped folder, %1 the page
         bool hlasitDalsieObrazky = false; // a page picture other than the first that fails is told
     };
 

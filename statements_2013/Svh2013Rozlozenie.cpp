@@ -165,7 +165,7 @@ QString rokRozlozenia(const QString& uctovanyRok)
     const int rok = uctovanyRok.toInt(&ok);
     int vysledok = 2013;
     for (int y = 2013; ok && y <= rok && y <= 9999; ++y)
-        if (QFileInfo::exists(platform::programPath(QStringLiteral("Images/svh/%1/%1_svh-str1.jpg").arg(y))))
+        if (QFileInfo::exists(platform::shippedPath(QStringLiteral("Images/svh/%1/%1_svh-str1.jpg").arg(y))))
             vysledok = y;
     return QString::number(vysledok);
 }

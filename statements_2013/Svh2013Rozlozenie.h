@@ -35,9 +35,9 @@ QRect polohaRiadku(int riadok, const QString& stlpec);
 
 // The layout year of the pictures: the latest year y from 2013 up to the
 // accounting year (2013 when it is no number) for which
-// Images/svh/<y>/<y>_svh-str1.jpg is in the program folder; else 2013.
+// Images/svh/<y>/<y>_svh-str1.jpg ships beside the programs; else 2013.
 QString rokRozlozenia(const QString& uctovanyRok);
-// A page picture below the program folder: Images/svh/<rok>/<rok>_svh-str<N>.bmp,
+// A page picture below the shipped folder: Images/svh/<rok>/<rok>_svh-str<N>.bmp,
 // with %1 for the page.
 QString obrazok(const QString& rok);
 

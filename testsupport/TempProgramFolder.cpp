@@ -1,4 +1,6 @@
 #include "TempProgramFolder.h"
+#include "ProgramInfo.h"
+#include "TestShippedFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,23 @@
 #endif
 
 namespace testsupport {
+
+ShippedFolder::ShippedFolder(const QString& folder)
+    : previous_(platform::shippedFolder()), previousVariable_(qgetenv(kShippedFolderVariable)),
+      hadVariable_(qEnvironmentVariableIsSet(kShippedFolderVariable))
+{
+    platform::testing::setShippedFolder(folder);
+    qputenv(kShippedFolderVariable, QFile::encodeName(folder));
+}
+
+ShippedFolder::~ShippedFolder()
+{
+    platform::testing::setShippedFolder(previous_);
+    if (hadVariable_)
+        qputenv(kShippedFolderVariable, previousVariable_);
+    else
+        qunsetenv(kShippedFolderVariable);
+}
 
 TempProgramFolder::TempProgramFolder()
     : previousHome_(qgetenv("MARLIT_HOME")), hadHome_(qEnvironmentVariableIsSet("MARLIT_HOME"))
@@ -32,10 +51,12 @@ TempProgramFolder::TempProgramFolder()
         ::chmod(QFile::encodeName(copy).constData(), 0644);
     }
     qputenv("MARLIT_HOME", QFile::encodeName(dir_.path()));
+    shipped_ = std::make_unique<ShippedFolder>(dir_.path());
 }
 
 TempProgramFolder::~TempProgramFolder()
 {
+    shipped_.reset();
     if (hadHome_)
         qputenv("MARLIT_HOME", previousHome_);
     else

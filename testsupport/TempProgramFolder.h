@@ -5,11 +5,31 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace testsupport {
+
+// The folder what ships with the programs is read from while the object
+// lives, in this process and in the test programs it starts (the programs
+// themselves read it beside their executable); the earlier one after.
+class ShippedFolder {
+public:
+    explicit ShippedFolder(const QString& folder);
+    ~ShippedFolder();
+    ShippedFolder(const ShippedFolder&) = delete;
+    ShippedFolder& operator=(const ShippedFolder&) = delete;
+
+private:
+    QString previous_;
+    QByteArray previousVariable_;
+    bool hadVariable_;
+};
 
 // A temporary program folder for one test: MARLIT_HOME points at it while the
 // object lives, it holds CSV/, INI/ and Database/, and CSV/ has a copy of the
-// shipped catalogue files, closed to the group's and others' writes.
+// shipped catalogue files, closed to the group's and others' writes. It is
+// the shipped folder too, as a single user's build/bin is both: a test
+// wanting them apart names another with a ShippedFolder of its own.
 class TempProgramFolder {
 public:
     TempProgramFolder();
@@ -28,6 +48,7 @@ private:
     QTemporaryDir dir_;
     QByteArray previousHome_;
     bool hadHome_;
+    std::unique_ptr<ShippedFolder> shipped_;
 };
 
 // Makes a folder the current one and puts the previous one back.

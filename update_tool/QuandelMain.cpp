@@ -28,8 +28,10 @@ int runQuandel(int argc, char** argv)
     QApplication app(argc, argv);
     ui::loadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     // Root in a folder another user may change: refused before anything is
-    // read or written there, the installation folder included.
-    if (const QString odmietnutie = platform::rootRefusal({platform::programFolder()}); !odmietnutie.isEmpty()) {
+    // read or written there, what ships beside the tool and the installation
+    // folder included.
+    if (const QString odmietnutie = platform::rootRefusal({platform::programFolder(), platform::shippedFolder()});
+        !odmietnutie.isEmpty()) {
         showErrorBox(odmietnutie, platform::rootRefusalCode());
         return 1;
     }

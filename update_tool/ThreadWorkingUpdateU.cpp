@@ -570,7 +570,7 @@ void CThreadWorkingUpdate::beh()
         if (err != 0 || !S_ISDIR(st.st_mode))
             throw platform::PlainException(QStringLiteral("Priečinok databáz %1 neexistuje").arg(root));
     }
-    const QString skript = platform::programPath(QStringLiteral("SQL/sql1.sql"));
+    const QString skript = platform::shippedPath(QStringLiteral("SQL/sql1.sql"));
     if (!jeSubor(skript))
         throw platform::PlainException(QStringLiteral("Skript %1 neexistuje").arg(skript));
     // Only a script no other user could have changed is run.

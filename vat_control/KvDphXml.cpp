@@ -722,7 +722,7 @@ void zapisatXml(const VerziaXml& verzia, const HlavickaXml& hlavicka, const QLis
         if (const std::optional<Chyba> ch = chybaObdobia2016(udaje))
             odmietnuty(cesta, *ch);
     if (verzia.dodanaSchema) {
-        const xml::Schema schema(platform::programPath(QStringLiteral("XSD/") + verzia.schema));
+        const xml::Schema schema(platform::shippedPath(QStringLiteral("XSD/") + verzia.schema));
         if (const std::optional<xml::SchemaError> e = schema.validate(dokument))
             odmietnuty(cesta, chybaZoSchemy(*e, doklady));
     } else {

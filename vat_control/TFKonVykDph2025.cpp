@@ -101,7 +101,7 @@ QString statOrganizacie(const QVariantMap& zp)
 
 QString cestaObrazka(int rok, const QString& cast)
 {
-    return platform::programPath(QStringLiteral("Images/kvdph/%1/%1_kv_dph-%2.jpg").arg(rok).arg(cast));
+    return platform::shippedPath(QStringLiteral("Images/kvdph/%1/%1_kv_dph-%2.jpg").arg(rok).arg(cast));
 }
 
 } // namespace

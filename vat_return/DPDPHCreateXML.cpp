@@ -437,7 +437,7 @@ void zapisatXml(const WorkTable* table, const QString& cesta, const Verzia& verz
         throw platform::InOutError(QStringLiteral("Súbor \"%1\" sa nedá zapísať: XML").arg(cesta));
 
     if (!verzia.schema.isEmpty()) {
-        const xml::Schema schema(platform::programPath(QStringLiteral("XSD/") + verzia.schema));
+        const xml::Schema schema(platform::shippedPath(QStringLiteral("XSD/") + verzia.schema));
         if (const std::optional<xml::SchemaError> e = schema.validate(dokument))
             odmietnute(cesta, chybaZoSchemy(*e, udaje));
     } else if (const std::optional<Chyba> ch = chybaVlastna(udaje, verzia.telo, z)) {

@@ -298,7 +298,7 @@ void FormularDanPriznania::nacitatObrazky()
 {
     imageYear_ = urcitRokObrazkov();
     for (int i = 0; i < obrazky_.size(); ++i) {
-        const QString path = platform::programPath(
+        const QString path = platform::shippedPath(
             QStringLiteral("Images/dpdph/%1/%1_DanPrizn-Str%2.jpg").arg(imageYear_).arg(i + 1));
         // Shipped with the programs: only as no other user could have
         // changed it (a refusal goes on to the form's opener).

@@ -53,7 +53,7 @@ QSize velkostStrany(int strana);
 // order, the base column left of the tax column, then the row marks.
 QList<strany::Pole> poliaRozlozenia(const Rozlozenie& r);
 
-// "Images/dpdph/<year>/<year>_DanPrizn-Str%1.jpg" under the program folder,
+// "Images/dpdph/<year>/<year>_DanPrizn-Str%1.jpg" under the shipped folder,
 // the layout's own year (2013 before 2018).
 QString vzorObrazkov(const Rozlozenie& r);
 

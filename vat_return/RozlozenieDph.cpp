@@ -325,7 +325,7 @@ QString rokObrazkov(const Rozlozenie& r, int uctovanyRok, const std::function<bo
 QString rokObrazkov(const Rozlozenie& r, int uctovanyRok)
 {
     return rokObrazkov(r, uctovanyRok, [](const QString& y) {
-        return QFileInfo::exists(platform::programPath(QStringLiteral("Images/dpdph/%1/%1_DanPrizn-Str1.jpg").arg(y)));
+        return QFileInfo::exists(platform::shippedPath(QStringLiteral("Images/dpdph/%1/%1_DanPrizn-Str1.jpg").arg(y)));
     });
 }
 

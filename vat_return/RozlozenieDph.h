@@ -113,7 +113,7 @@ const Rozlozenie* rozlozeniePreRok(int uctovanyRok, int mesiacID);
 // June, and the images from 2025 are of the later layout), else
 // zaciatokObrazkov. jeObrazok tells whether a year's page-1 image exists.
 QString rokObrazkov(const Rozlozenie& r, int uctovanyRok, const std::function<bool(const QString& rok)>& jeObrazok);
-// The same, looking for Images/dpdph/<y>/<y>_DanPrizn-Str1.jpg in the program folder.
+// The same, looking for Images/dpdph/<y>/<y>_DanPrizn-Str1.jpg beside the programs.
 QString rokObrazkov(const Rozlozenie& r, int uctovanyRok);
 // The prefix year of the return's template: the fixed year or the image year.
 QString rokSablony(const Rozlozenie& r, int uctovanyRok, const std::function<bool(const QString& rok)>& jeObrazok);

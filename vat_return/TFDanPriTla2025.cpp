@@ -258,7 +258,7 @@ QString TFDanPriTla2025::rokObrazkov(int uctovanyRok)
     QString rok = QStringLiteral("2025");
     for (int a = 2026; a <= uctovanyRok; ++a) {
         const QString r = QString::number(a);
-        if (QFileInfo::exists(platform::programPath(QStringLiteral("Images/dpdph/%1/%1_DanPrizn-Str1.jpg").arg(r))))
+        if (QFileInfo::exists(platform::shippedPath(QStringLiteral("Images/dpdph/%1/%1_DanPrizn-Str1.jpg").arg(r))))
             rok = r;
     }
     return rok;

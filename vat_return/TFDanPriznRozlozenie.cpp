@@ -357,7 +357,7 @@ void TFDanPriznRozlozenie::tlacDanovePriznanie()
 {
     WorkTable* table = naplnitTabulkuPriznania();
     const QString rok = dpdph::rokSablony(rozlozenie_, rokCislo(), [](const QString& y) {
-                                              return QFileInfo::exists(platform::programPath(
+                                              return QFileInfo::exists(platform::shippedPath(
                                                   QStringLiteral("Images/dpdph/%1/%1_DanPrizn-Str1.jpg").arg(y)));
                                           });
     // The file is named by the year of the period printed, not of the layout.

@@ -1,10 +1,15 @@
 #include "ErrorTextU.h"
 #include "ExceptionU.h"
+#include "FileAccess.h"
+#include "ProgramInfo.h"
 #include "TempProgramFolder.h"
 #include "TextFile.h"
 #include "UsersConsolWindowTextU.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using testsupport::ProgramFolderTest;
@@ -113,4 +118,55 @@ TEST(UsersConsolWindowText, NumberedTexts)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CUsersConsolWindowText::getText(c.n), QString::fromUtf8(c.text)) << c.n;
+}
+
+// The catalogue ships with the programs: it is read beside them, never in
+// the program folder, whose group may put a CSV/ of its own there. Where
+// only the program folder has one (an installation that copied what ships
+// into it), the load is refused with the sentence saying where it belongs
+// and code 080, and that copy is not read.
+TEST_F(ErrorTextCatalogue, TheCatalogueIsReadBesideTheProgramsOnly)
+{
+    QTemporaryDir beside;
+    const testsupport::ShippedFolder shipped(beside.path());
+    const QString besideCatalogue = beside.filePath(QString::fromLatin1(kCatalogue));
+    const auto write = [](const QString& path, const char* text) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("Kod;Text\r\n1;") + text + "\r\n");
+    };
+    const struct {
+        const char* what;
+        bool inProgramFolder;
+        bool besideThePrograms;
+        const char* text; // of code 1; nullptr: refused
+    } cases[] = {
+        {"both", true, true, "dodaný"},
+        {"beside the programs only", false, true, "dodaný"},
+        {"in the program folder only", true, false, nullptr},
+        {"neither", false, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(folder.filePath(kCatalogue));
+        QFile::remove(besideCatalogue);
+        if (c.inProgramFolder)
+            write(folder.filePath(kCatalogue), "podstrčený");
+        if (c.besideThePrograms)
+            write(besideCatalogue, "dodaný");
+        try {
+            const CErrorText t;
+            ASSERT_NE(c.text, nullptr) << "loaded";
+            EXPECT_EQ(t.getErrorMsg(1), QString::fromUtf8(c.text));
+        } catch (const platform::PlainException& e) {
+            ASSERT_EQ(c.text, nullptr) << e.message().toStdString();
+            EXPECT_EQ(e.refusalCode(), platform::rootRefusalCode());
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Súbor ") + platform::shippedPath(kCatalogue)
+                                               + QStringLiteral(" chýba vedľa programov")))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(platform::programFolder())) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("nainštalovať"))) << e.message().toStdString();
+        }
+    }
 }

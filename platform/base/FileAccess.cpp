@@ -1,6 +1,7 @@
 #include "FileAccess.h"
 
 #include "PlatformErrors.h"
+#include "ProgramInfo.h"
 #include "SafePath.h"
 
 #include <QDir>
@@ -489,6 +490,13 @@ QString otherWriter(const struct stat& st)
     return {};
 }
 
+// What to do about a shipped file or folder another user could change: the
+// copy the programs use is the administrator's to lay out again, never one
+// to take over as it is.
+const QString kReinstall = QStringLiteral(
+    "Čo sa dodáva s programom, má ležať vedľa programov v priečinku, do ktorého smie zapisovať len správca "
+    "počítača: správca počítača tam musí program nainštalovať znova (inštalácia pre kanceláriu v README).");
+
 // Root's look at a program folder: everything the programs could read,
 // run or write there, at every depth, and what a link there leads to, for
 // the first thing another user may change.
@@ -692,13 +700,37 @@ private:
 
 } // namespace
 
+namespace {
+
+QString realFolderOf(const QString& folder)
+{
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    return real.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : real;
+}
+
+// The folder beside the programs that is not the program folder too: what
+// is met there was shipped, not written by the group.
+bool shippedOnly(const QString& folder)
+{
+    const QString real = realFolderOf(folder);
+    return real == shippedFolder() && real != programFolder();
+}
+
+} // namespace
+
 QString rootRefusal(const QStringList& folders)
 {
     if (::geteuid() != 0)
         return {};
+    QStringList judged;
     for (const QString& folder : folders) {
         if (folder.isEmpty())
             continue;
+        // One folder named twice (the single user's layout) is looked at once.
+        const QString real = realFolderOf(folder);
+        if (judged.contains(real))
+            continue;
+        judged << real;
         const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             continue;
@@ -711,12 +743,19 @@ QString rootRefusal(const QStringList& folders)
                 found = RootsLook().below(fd, folder);
         }
         ::close(fd);
-        if (!found.isEmpty())
+        if (found.isEmpty())
+            continue;
+        if (shippedOnly(folder))
             return found
-                + QStringLiteral(", a tak v priečinku programu %1 program nepracuje ako root: čítal, spúšťal a zapisoval "
-                                 "by aj to, čo tam môže podstrčiť iný používateľ. Spustite program ako člen skupiny, "
-                                 "ktorej priečinok programu patrí (inštalácia pre kanceláriu v README).")
-                      .arg(QDir::toNativeSeparators(folder));
+                + QStringLiteral(", a tak program ako root nepracuje: spúšťal a čítal by aj to, čo môže vedľa programov "
+                                 "v priečinku %1 podstrčiť iný používateľ. ")
+                      .arg(QDir::toNativeSeparators(folder))
+                + kReinstall;
+        return found
+            + QStringLiteral(", a tak v priečinku programu %1 program nepracuje ako root: čítal, spúšťal a zapisoval "
+                             "by aj to, čo tam môže podstrčiť iný používateľ. Spustite program ako člen skupiny, "
+                             "ktorej priečinok programu patrí (inštalácia pre kanceláriu v README).")
+                  .arg(QDir::toNativeSeparators(folder));
     }
     return {};
 }
@@ -755,13 +794,10 @@ int openJudged(const QString& path, bool script)
     const QString shown = QDir::toNativeSeparators(path);
     const auto refused = [&](const QString& what, const QString& who) {
         return InOutError(
-            (script ? QStringLiteral("%1 %2, a tak program skript %3 nespustí: mohol ho zmeniť iný používateľ. "
-                                     "Správca počítača musí skript %3 a jeho priečinok dať rootovi a zakázať do nich "
-                                     "zápis skupine aj ostatným (inštalácia pre kanceláriu v README).")
-                    : QStringLiteral("%1 %2, a tak program súbor %3 nepoužije: mohol ho zmeniť iný používateľ. "
-                                     "Správca počítača musí súbor %3 a jeho priečinok dať rootovi a zakázať do nich "
-                                     "zápis skupine aj ostatným (inštalácia pre kanceláriu v README)."))
-                .arg(what, who, shown),
+            (script ? QStringLiteral("%1 %2, a tak program skript %3 nespustí: mohol ho zmeniť iný používateľ. ")
+                    : QStringLiteral("%1 %2, a tak program súbor %3 nepoužije: mohol ho zmeniť iný používateľ. "))
+                    .arg(what, who, shown)
+                + kReinstall,
             rootRefusalCode());
     };
     OpenFolder folder;
@@ -836,6 +872,20 @@ int openShippedFile(const QString& path)
 QByteArray readShippedFile(const QString& path)
 {
     return readJudged(path, false);
+}
+
+QString shippedElsewhereText(const QString& relative)
+{
+    const QString beside = shippedPath(relative);
+    const QString left = programPath(relative);
+    if (shippedFolder() == programFolder() || QFileInfo::exists(beside) || !QFileInfo::exists(left))
+        return {};
+    return QStringLiteral("Súbor %1 chýba vedľa programov: čo sa dodáva s programom (CSV/, DefReporty/, Images/, SQL/, "
+                          "XSD/, Help/), program číta len z priečinka %2, v ktorom ležia programy, a kópiu v priečinku "
+                          "programu %3 nepoužije. Správca počítača to musí do priečinka %2 nainštalovať znova "
+                          "(inštalácia pre kanceláriu v README).")
+        .arg(QDir::toNativeSeparators(beside), QDir::toNativeSeparators(shippedFolder()),
+             QDir::toNativeSeparators(programFolder()));
 }
 
 void throwFileError(const QString& path, int err, const QString& otherwise)

@@ -96,14 +96,16 @@ QString cannotWriteCode(int err);
 [[noreturn]] void throwFileError(const QString& path, int err, const QString& otherwise);
 
 // Root does not work where another user could change what it reads, runs
-// or writes: the program folder and everything in it at every depth,
+// or writes: the program folder and the shipped folder beside the programs
+// (one folder named twice is looked at once), and everything in them at every depth,
 // folders and files alike, and what a link there leads to (the programs
 // follow a link in a folder only root may write), with every folder on the
 // way to it. Where one of them belongs to another user or may be written by
 // its group or others, for root the Slovak sentence naming the first one
 // met (and the link that leads to it) and saying to run the program as a
-// member of its group; empty when root may work there, and for anyone else.
-// Nothing is changed.
+// member of its group (in the shipped folder alone: to install the programs
+// again); empty when root may work there, and for anyone else. Nothing is
+// changed.
 QString rootRefusal(const QStringList& folders);
 // The error box's code of that refusal: "080".
 QString rootRefusalCode();
@@ -119,10 +121,9 @@ QByteArray readScript(const QString& path);
 
 // What ships with the programs (the error catalogue in CSV/, the schemas in
 // XSD/ and what they include, the report templates in DefReporty/, the
-// pictures in Images/, the help in Help/) is used only where no other user
-// could have changed it, judged as readScript judges a script: a member may
-// rename any entry of an office's program folder, a shipped folder
-// included, and put his own in its place. Opens the file for reading; the
+// pictures in Images/, the help in Help/) lies beside the programs
+// (shippedFolder) and is used only where no other user could have changed
+// it, judged as readScript judges a script. Opens the file for reading; the
 // descriptor (close-on-exec, the caller's to close), or -1 with errno when
 // it cannot be opened (ENOENT: it is not there; EISDIR: a folder is). A
 // file another user could
@@ -133,5 +134,13 @@ int openShippedFile(const QString& path);
 // Its whole bytes, judged the same way; a file that cannot be opened or
 // read throws InOutError too.
 QByteArray readShippedFile(const QString& path);
+
+// An installation that left what ships with the programs in the program
+// folder (the shipped folders copied there, none beside the programs): the
+// Slovak sentence for the shipped file at relative, missing beside the
+// programs and found in the program folder, saying where it belongs; the
+// copy in the program folder is never used. Empty otherwise, and where the
+// two folders are one.
+QString shippedElsewhereText(const QString& relative);
 
 } // namespace platform

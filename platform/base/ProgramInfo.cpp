@@ -76,14 +76,68 @@ QString programFolderAsGiven()
     return programFolders().given;
 }
 
-QString programPath(const QString& relative)
+namespace {
+
+QString joined(const QString& folder, const QString& relative)
 {
     // Absolute as QDir takes it here: from the root, or a resource.
     if (relative.isEmpty() || relative.startsWith(QLatin1Char('/')) || relative.startsWith(QLatin1Char(':')))
-        return QDir(programFolder()).filePath(relative);
-    const QString folder = programFolder();
+        return QDir(folder).filePath(relative);
     return folder.endsWith(QLatin1Char('/')) ? folder + relative : folder + QLatin1Char('/') + relative;
 }
+
+QString realFolder(const QString& folder)
+{
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    return real.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : real;
+}
+
+std::mutex shippedMutex;
+QString& shippedOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+QString programPath(const QString& relative)
+{
+    return joined(programFolder(), relative);
+}
+
+QString shippedFolder()
+{
+    {
+        const std::lock_guard<std::mutex> lock(shippedMutex);
+        if (!shippedOverride().isEmpty())
+            return shippedOverride();
+    }
+    // Where the executable really is (the kernel resolved every link), not
+    // where a launcher or MARLIT_HOME points: the folder never changes.
+    static const QString folder = [] {
+        const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+        const QString above = exe.section(QLatin1Char('/'), 0, -2);
+        return above.isEmpty() ? QStringLiteral("/") : realFolder(above);
+    }();
+    return folder;
+}
+
+QString shippedPath(const QString& relative)
+{
+    return joined(shippedFolder(), relative);
+}
+
+namespace testing {
+
+void setShippedFolder(const QString& folder)
+{
+    const QString real = folder.isEmpty() ? QString() : realFolder(folder);
+    const std::lock_guard<std::mutex> lock(shippedMutex);
+    shippedOverride() = real;
+}
+
+} // namespace testing
 
 QString programVersion()
 {

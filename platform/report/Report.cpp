@@ -76,6 +76,11 @@ const Template& Report::reportTemplate() const
 
 QString Report::baseDir() const
 {
+    return baseDir_.isEmpty() ? platform::shippedFolder() : baseDir_;
+}
+
+QString Report::dataDir() const
+{
     return baseDir_.isEmpty() ? platform::programFolder() : baseDir_;
 }
 
@@ -112,6 +117,7 @@ std::shared_ptr<Document> Report::layout()
     setup.reportTemplate = reportTemplate();
     setup.source = templatePath_.isEmpty() ? template_->name : templatePath_;
     setup.baseDir = baseDir();
+    setup.dataDir = dataDir();
     setup.dataSets = dataSets_;
     setup.variables = variables_;
     setup.parameters = parameters_;

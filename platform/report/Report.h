@@ -110,10 +110,14 @@ public:
     // The file last loaded; empty for a template loaded from text.
     QString templatePath() const { return templatePath_; }
 
-    // The folder that template paths (Images/...) are relative to; the
-    // program folder unless set.
+    // The folder that picture paths (Images/...) are relative to. Unless
+    // set, the template's own pictures ship with the programs (the shipped
+    // folder beside them) and a picture a data field names (the
+    // organisation's signature in Images/electricSign/) is data of the
+    // program folder; once set, both are below dir.
     void setBaseDir(const QString& dir) { baseDir_ = dir; }
     QString baseDir() const;
+    QString dataDir() const;
 
     // The data sets templates name ("frxDBDataset1" ... "frxDBDataset4").
     // Setting a name again replaces its set; a null set removes it.

@@ -628,10 +628,11 @@ private:
         auto it = kept.constFind(path);
         if (it != kept.cend())
             return *it;
-        const QString file = setup_.baseDir + QLatin1Char('/') + path;
+        const QString& dir = shipped ? setup_.baseDir : setup_.dataDir;
+        const QString file = dir + QLatin1Char('/') + path;
         const QImage loaded = shipped ? shippedImageFile(file) : imageFile(file);
         if (loaded.isNull())
-            fail(line, QStringLiteral("obrázok „%1“ sa nedá načítať z priečinka %2").arg(path, setup_.baseDir));
+            fail(line, QStringLiteral("obrázok „%1“ sa nedá načítať z priečinka %2").arg(path, dir));
         kept.insert(path, loaded);
         return loaded;
     }

@@ -18,7 +18,8 @@ QString imagesPathFault(const QString& path);
 struct LayoutSetup {
     Template reportTemplate;
     QString source;    // the template's file or name, for messages
-    QString baseDir;
+    QString baseDir; // the template's pictures
+    QString dataDir; // the pictures data fields name
     QList<QPair<QString, std::shared_ptr<DataSet>>> dataSets;
     QHash<QString, QString> variables; // case-folded name -> value
     QStringList parameters;

@@ -19,7 +19,7 @@
 //         background="Images/form.png"/>
 //       size: A4, A5 or A3; orientation: portrait or landscape; margins:
 //       left top right bottom; background (optional): an image below every
-//       page, a path relative to the program folder inside Images/.
+//       page, a path relative to the shipped folder inside Images/.
 //   <band type="..." height="6" ...> objects </band>
 // </report>
 //
@@ -52,7 +52,7 @@
 //                  (all sheets name the same one), every sheet in document
 //                  order is laid out on a page of its own, with that row
 //                  current; its background (optional, a path relative to the
-//                  program folder inside Images/) is drawn over the whole
+//                  shipped folder inside Images/) is drawn over the whole
 //                  page in place of the page's. height is optional (default:
 //                  the page less its margins; more is refused); objects do
 //                  not stretch. A sheet that is not visible for a row makes
@@ -83,7 +83,8 @@
 //   <line x1="0" y1="0" x2="190" y2="0" width="0.3" color="#000000"/>
 //   <rect x y w h width="0.3" color fill/>
 //   <picture x y w h file="Images/podpis.jpg"/> or field="frxDBDataset1.Obr"
-//       (the field holds image bytes or a file path inside Images/)
+//       (file: shipped; the field holds image bytes or a file path inside
+//       Images/ of the program folder)
 //   <qrcode x y w h level="M" mode="8bit">[frxDBDataset1.QR]</qrcode>
 //       the text of the content encoded as a QR code (libqrencode);
 //       level L, M, Q or H (default M), mode 8bit or alphanumeric
@@ -173,7 +174,7 @@ struct Template {
     QString name;
     QSizeF pageSize{210, 297};          // mm, after orientation
     double marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10;
-    QString background;                 // relative to the program folder
+    QString background;                 // relative to the shipped folder
     QList<TemplateBand> bands;          // in document order
 
     // Reads and checks a template: every attribute, band and expression.

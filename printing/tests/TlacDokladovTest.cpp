@@ -5,6 +5,7 @@
 #include "TlacoveZostavy.h"
 
 #include "DataModule_AdsMaster.h"
+#include "FileModes.h"
 #include "FormTestFixture.h"
 #include "GlobalVarU.h"
 #include "IniFile.h"
@@ -33,6 +34,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -354,6 +358,62 @@ TEST_F(FakturaTest, BadParametersAndARemovedTemplateOpenNothingAndLeaveNoTable)
         EXPECT_EQ(tabulkyQr(), QStringList());
         EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbKnihFaktur")).toInt(), 1);
     }
+}
+
+// An invoice's print takes its template by name, without the catalogue: the
+// template's own judgement is all that keeps out one another user could
+// have changed. Such a template (the group may write it or its folder, or
+// it is another user's) is refused with the sentence naming it and code
+// 080; nothing is shown and no working copy is made of it.
+TEST_F(FakturaTest, AnInvoiceTemplateAnotherUserCouldHaveChangedIsRefused)
+{
+    const QString shipped = db.folder().filePath(QStringLiteral("DefReporty"));
+    const QString sablona = shipped + QStringLiteral("/VysFakQrCodSDPH.xml");
+    const QString kopia = db.folder().filePath(QStringLiteral("Reporty/VysFakQrCodSDPH.xml"));
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char* nazov;
+        QString cesta; // what the refusal names
+        std::function<void()> zmenit;
+        std::function<void()> vratit;
+        const char* kto;
+    } pripady[] = {
+        {"the group may write the template", sablona, [&] { ASSERT_TRUE(testsupport::setMode(sablona, 0664)); },
+         [&] { ASSERT_TRUE(testsupport::setMode(sablona, 0644)); }, "môže meniť skupina"},
+        {"the group may write its folder", shipped, [&] { ASSERT_TRUE(testsupport::setMode(shipped, 02775)); },
+         [&] { ASSERT_TRUE(testsupport::setMode(shipped, 0755)); }, "môže meniť skupina"},
+        {"another user's template", sablona,
+         [&] {
+             ASSERT_EQ(::chown(QFile::encodeName(sablona).constData(), testsupport::unusedUid(), 0), 0);
+         },
+         [&] { ASSERT_EQ(::chown(QFile::encodeName(sablona).constData(), 0, 0), 0); }, "patrí používateľovi"},
+    };
+    ASSERT_TRUE(testsupport::setMode(shipped, 0755));
+    ASSERT_TRUE(testsupport::setMode(sablona, 0644));
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.nazov);
+        if (std::string(c.kto) == "patrí používateľovi" && !root)
+            continue; // another owner needs root
+        QFile::remove(kopia);
+        db.takeShown();
+        c.zmenit();
+        const Nahlad n = nahlad(QStringLiteral("VysFakQrCod"), {QStringLiteral("12"), QStringLiteral("51")});
+        c.vratit();
+        EXPECT_FALSE(n.ukazany);
+        EXPECT_FALSE(QFileInfo::exists(kopia));
+        const QStringList ukazane = db.takeShown();
+        ASSERT_EQ(ukazane.size(), 1) << ukazane.join(QLatin1Char('\n')).toStdString();
+        const QString box = ukazane.first();
+        EXPECT_TRUE(box.contains(c.cesta + QLatin1Char(' ') + QString::fromUtf8(c.kto))) << box.toStdString();
+        EXPECT_TRUE(box.contains(QStringLiteral("nepoužije"))) << box.toStdString();
+        EXPECT_TRUE(box.endsWith(QStringLiteral("Kód riešenia:080"))) << box.toStdString();
+        EXPECT_EQ(tabulkyQr(), QStringList());
+    }
+    // Root's (or this user's own) template prints.
+    QFile::remove(kopia);
+    const Nahlad n = nahlad(QStringLiteral("VysFakQrCod"), {QStringLiteral("12"), QStringLiteral("51")});
+    EXPECT_TRUE(n.ukazany) << ukazane();
+    EXPECT_TRUE(QFileInfo::exists(kopia));
 }
 
 TEST_F(FakturaTest, AReaderScansThePaymentCodeOfThePrintedInvoice)

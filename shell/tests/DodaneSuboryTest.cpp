@@ -1,11 +1,11 @@
-// What ships with the programs is used only where no other user could have
-// changed it. An office's program folder is the group's (2770, no sticky
-// bit): a member may rename any entry of it, root's shipped folders
-// included, and put his own in its place. Each shipped folder so replaced
-// (the error catalogue in CSV/, a schema in XSD/ and a file it includes,
-// the templates in DefReporty/, the pictures in Images/, the help in Help/)
-// is refused with the sentence naming it and code 080, and what would have
-// used it gets nothing of it; root's own is used as before.
+// What ships with the programs lies beside them and is used only where no
+// other user could have changed it. Each shipped folder there that another
+// user put in the place of root's (the error catalogue in CSV/, a schema in
+// XSD/ and a file it includes, the templates in DefReporty/, the pictures
+// in Images/, the help in Help/) is refused with the sentence naming it and
+// code 080, and what would have used it gets nothing of it; root's own is
+// used as before. An installation that left what ships in the program
+// folder is told where it belongs.
 #include "MainWindowSupport.h"
 #include "StartUpSupport.h"
 
@@ -13,6 +13,7 @@
 #include "FileModes.h"
 #include "ProgramInfo.h"
 #include "Report.h"
+#include "ScriptedMain.h"
 #include "TlacFormulara.h"
 #include "XmlSchema.h"
 
@@ -224,6 +225,38 @@ TEST_F(DodaneSubory, AMembersReplacementOfAShippedFolderIsRefused)
         ASSERT_TRUE(QDir(c.nahradeny).removeRecursively());
         ASSERT_TRUE(QDir().rename(c.nahradeny + QStringLiteral(".root"), c.nahradeny));
     }
+}
+
+// An office laid out by an earlier README: what ships with the programs was
+// copied into the program folder, and only the programs themselves lie in
+// their folder. The start tells in one box (080) that the catalogue is
+// missing beside the programs and where it belongs, reads nothing of the
+// program folder's copies, and makes nothing there.
+TEST(DodaneSuboryInde, AnEarlierLayOutIsToldWhereWhatShipsBelongs)
+{
+    QTemporaryDir program, programy;
+    const QString p = program.path();
+    const QString dist = QStringLiteral(MARLIT_SOURCE_DIR "/dist");
+    zapisat(p + QStringLiteral("/CSV/ErroTextRiesenie.csv"), citat(dist + QStringLiteral("/CSV/ErroTextRiesenie.csv")));
+    zapisat(p + QStringLiteral("/SQL/sql1.sql"), citat(dist + QStringLiteral("/SQL/sql1.sql")));
+    for (const QString& f : {p, p + QStringLiteral("/CSV"), p + QStringLiteral("/SQL")})
+        ASSERT_TRUE(testsupport::setMode(f, 0755));
+    const QStringList pred = testsupport::folderListing(p);
+
+    const testsupport::ScriptedRun run =
+        testsupport::runScriptedMain(QStringLiteral(MARLIT2014_SCRIPTED), p, programy.path());
+
+    EXPECT_TRUE(run.ended) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+    ASSERT_EQ(run.texts.size(), 1) << run.output.toStdString();
+    const QString box = run.shown(QStringLiteral("ErrorBox")).value(0);
+    EXPECT_TRUE(box.startsWith(QStringLiteral("Súbor ") + programy.path()
+                               + QStringLiteral("/CSV/ErroTextRiesenie.csv chýba vedľa programov")))
+        << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("v priečinku programu ") + p + QStringLiteral(" nepoužije")))
+        << box.toStdString();
+    EXPECT_TRUE(box.endsWith(QStringLiteral("Kód riešenia:080"))) << box.toStdString();
+    EXPECT_EQ(testsupport::folderListing(p), pred);
 }
 
 // The build lays out what ships with the programs in its program folder with

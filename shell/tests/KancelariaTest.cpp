@@ -3,12 +3,16 @@
 // of its own, run under another user ID and umask, and after every turn
 // whatever the programs made or rewrote in the folder is the group's, so
 // that the next member signs in, opens, saves, restores and upgrades; what
-// the programs run stays root's.
+// the programs run stays root's, beside them, and nothing a member puts in
+// the program folder in its place is used.
 #include "MainWindowSupport.h"
 #include "StartUpSupport.h"
 
 #include "ArchivaciaU.h"
+#include "DbConnection.h"
+#include "DbQuery.h"
 #include "ElectricSignU.h"
+#include "ErrorTextU.h"
 #include "FileAccess.h"
 #include "FileModes.h"
 #include "GlobalVarU.h"
@@ -17,6 +21,8 @@
 #include "QuandelDataModules.h"
 #include "QuandelGlobalVarU.h"
 #include "ShownTexts.h"
+#include "TestShippedFolder.h"
+#include "TlacFormulara.h"
 #include "UpdateU.h"
 #include "UzavierkaKroky.h"
 #include "VykazFormular.h"
@@ -52,6 +58,9 @@ const QString kIco = QStringLiteral("12345678");
 const QSize kPodpis(250, 140);
 // The line a member's turn ends with when every step of it went through.
 const QByteArray kHotovo = "KANCELARIA: ťah hotový";
+// What a member writes into files of his own that stand where the programs'
+// shipped ones would lie in the program folder.
+const char kPodstrcene[] = "podstrčený";
 
 // "Základné nastavenia" as a user saves them: the organisation's record made
 // complete where the first start left it short, a street of this process's
@@ -260,6 +269,28 @@ protected:
         messages.service().clearShown();
     }
 
+    // The error catalogue beside the programs, whatever lies in the program
+    // folder.
+    void katalog()
+    {
+        const QString text = CErrorText::instance().getErrorMsg(58);
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_FALSE(text.contains(QString::fromUtf8(kPodstrcene))) << text.toStdString();
+    }
+
+    // A print's template: its working copy made from the one beside the
+    // programs.
+    void tlac()
+    {
+        const QString sablona = tlac::sablonaFormulara(QStringLiteral("uctovaOsova"), QString());
+        EXPECT_EQ(sablona, QDir(programFolder()).filePath(QStringLiteral("Reporty/uctovaOsova.xml")));
+        QFile kopia(sablona);
+        QFile dodana(platform::shippedPath(QStringLiteral("DefReporty/uctovaOsova.xml")));
+        ASSERT_TRUE(kopia.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(dodana.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kopia.readAll(), dodana.readAll());
+    }
+
     void obnovit(const QString& archiv)
     {
         messages.service().pushDialogHandler([archiv](QDialog& d) {
@@ -316,6 +347,10 @@ TEST_F(KancelariaTah, DISABLED_Kroky)
             podpisCitanie();
         } else if (krok == QLatin1String("podpisOdmietnuty")) {
             podpisOdmietnuty();
+        } else if (krok == QLatin1String("katalog")) {
+            katalog();
+        } else if (krok == QLatin1String("tlac")) {
+            tlac();
         } else {
             FAIL() << "no such step";
         }
@@ -347,21 +382,20 @@ protected:
         novaInstalacia();
     }
 
-    // A program folder with only the shipped catalogue (the members'
-    // programs make the rest) and the balance sheet's page pictures.
+    // An empty program folder (the members' programs make everything in
+    // it); what ships with the programs goes beside them.
     void novaInstalacia()
     {
         folder.reset();
         folder = std::make_unique<testsupport::TempProgramFolder>();
-        QDir(folder->filePath(QStringLiteral("INI"))).removeRecursively();
-        QDir(folder->filePath(QStringLiteral("Database"))).removeRecursively();
-        QDir().mkpath(folder->filePath(QStringLiteral("Images/svh/2014")));
-        QImage obraz(20, 30, QImage::Format_RGB32);
-        obraz.fill(Qt::white);
-        for (int s = 1; s <= 9; ++s)
-            ASSERT_TRUE(obraz.save(folder->filePath(QStringLiteral("Images/svh/2014/2014_svh-str%1.bmp").arg(s)), "BMP"));
+        for (const char* f : {"INI", "Database", "CSV"})
+            QDir(folder->filePath(QString::fromLatin1(f))).removeRecursively();
         mimo = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(QDir().mkpath(mimo->filePath(QStringLiteral("bin"))));
+        // The members reach the programs' folder, as /opt on a machine.
+        ASSERT_TRUE(QDir().mkpath(mimo->filePath(QStringLiteral("opt"))));
+        for (const char* f : {"", "opt"})
+            ASSERT_EQ(::chmod(QFile::encodeName(mimo->filePath(QString::fromLatin1(f))).constData(), 0755), 0);
         office.programs = mimo->filePath(QStringLiteral("opt/marlit"));
         office.programFolder = folder->path();
         office.launcher = mimo->filePath(QStringLiteral("bin/marlit"));
@@ -404,6 +438,8 @@ protected:
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("MARLIT_HOME"), folder->path());
+        // What ships lies beside the programs the README installed.
+        env.insert(QString::fromLatin1(testsupport::kShippedFolderVariable), office.programs);
         env.insert(QStringLiteral("HOME"), c.domov->path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), c.domov->path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -445,15 +481,13 @@ protected:
         return ::lstat(QFile::encodeName(folder->filePath(relative)).constData(), &st) == 0 ? st.st_uid : uid_t(-1);
     }
 
-    // Everything in the folder but what ships with the programs (root's,
-    // read-only for the group) is the group's: files 0660, folders 2770.
-    void vsetkoSkupiny(const char* poKom)
+    // Everything in the folder is the group's: files 0660, folders 2770 (what
+    // ships with the programs lies beside them). The folders named in
+    // vlastne are a member's own, left out with their content.
+    void vsetkoSkupiny(const char* poKom, const QStringList& vlastne = {})
     {
-        const QStringList ine = testsupport::notTheGroups(folder->path(), skupina, [](const QString& relative) {
-            for (const char* dodane : {"CSV", "DefReporty", "Images", "SQL", "XSD"})
-                if (relative == QLatin1String(dodane) || relative.startsWith(QLatin1String(dodane) + QLatin1Char('/')))
-                    return true;
-            return false;
+        const QStringList ine = testsupport::notTheGroups(folder->path(), skupina, [&vlastne](const QString& relative) {
+            return vlastne.contains(relative.section(QLatin1Char('/'), 0, 0));
         });
         EXPECT_TRUE(ine.isEmpty()) << "after " << poKom << ":\n" << ine.join(QLatin1Char('\n')).toStdString();
     }
@@ -592,7 +626,7 @@ TEST_F(Kancelaria, TheReadmesOfficeLeavesNothingAMemberCouldChangeThatTheProgram
     spustane.sort();
     const QStringList ocakavane = {office.programs + QStringLiteral("/Marlit2014"),
                                    office.programs + QStringLiteral("/Quandel"),
-                                   office.programFolder + QStringLiteral("/SQL/sql1.sql"), office.launcher};
+                                   office.programs + QStringLiteral("/SQL/sql1.sql"), office.launcher};
     for (const QString& c : ocakavane)
         EXPECT_TRUE(spustane.contains(c)) << c.toStdString();
 
@@ -625,8 +659,68 @@ TEST_F(Kancelaria, TheReadmesOfficeLeavesNothingAMemberCouldChangeThatTheProgram
     EXPECT_TRUE(platform::rootRefusal({office.programs}).isEmpty());
     // A member reads the script as root left it.
     EXPECT_EQ(testsupport::runAs(clenSkupiny.uid, skupina, clenSkupiny.umask,
-                                 [&] { return platform::readScript(office.programFolder + QStringLiteral("/SQL/sql1.sql")).isEmpty() ? 1 : 0; }),
+                                 [&] { return platform::readScript(office.programs + QStringLiteral("/SQL/sql1.sql")).isEmpty() ? 1 : 0; }),
               0);
+}
+
+// The README's office, where one member puts folders of his own named as
+// what ships with the programs into the program folder (it is the group's):
+// an error catalogue, a script that would leave a table in every database
+// it ran in, and templates. Another member starts, reads the catalogue,
+// prints, opens the balance sheet, upgrades and closes the year: nobody is
+// stopped, the catalogue and the template are those beside the programs,
+// and the member's script ran nowhere.
+TEST_F(Kancelaria, AMembersOwnShippedFoldersInTheProgramFolderAreNotUsed)
+{
+    folder->writeFile(QStringLiteral("Database/DBVer.ini"), "[Version]\r\nAktCis=1123\r\n");
+    zdielat();
+    ASSERT_TRUE(testsupport::shareWithGroup(folder->filePath(QStringLiteral("Database")), skupina));
+    const Clen prvy = clen(60999, 022);
+    const Clen druhy = clen(prvy.uid, 077);
+    tah(prvy, {"zalozenie", "ulozenie"});
+
+    const QByteArray podstrcene(kPodstrcene);
+    const QList<QPair<QString, QByteArray>> vlastne = {
+        {QStringLiteral("CSV/ErroTextRiesenie.csv"), "Kod;Text\r\n58;" + podstrcene + "\r\n"},
+        {QStringLiteral("SQL/sql1.sql"), "CREATE TABLE Podstrcena (x INTEGER);\r\n"},
+        {QStringLiteral("DefReporty/FastReport.ini"), "[uctovaOsova]\r\nuctovaOsova=uctovaOsova.xml\r\n"},
+        {QStringLiteral("DefReporty/uctovaOsova.xml"), "<report><!-- " + podstrcene + " --></report>\r\n"},
+    };
+    EXPECT_EQ(testsupport::runAs(prvy.uid, skupina, prvy.umask,
+                                 [&] {
+                                     for (const auto& [cesta, obsah] : vlastne) {
+                                         const QString subor = folder->filePath(cesta);
+                                         if (!QDir().mkpath(QFileInfo(subor).absolutePath()))
+                                             return 1;
+                                         QFile f(subor);
+                                         if (!f.open(QIODevice::WriteOnly) || f.write(obsah) != obsah.size())
+                                             return 2;
+                                     }
+                                     return 0;
+                                 }),
+              0);
+    EXPECT_EQ(vlastnik(QStringLiteral("SQL/sql1.sql")), prvy.uid);
+
+    tah(druhy, {"prihlasenie", "katalog", "tlac", "suvaha", "priprava", "aktualizacia"});
+    tah(druhy, {"prihlasenie", "ulozenie", "uzavierka"});
+    tah(prvy, {"prihlasenie", "katalog", "tlac"});
+    vsetkoSkupiny("the members' work", {QStringLiteral("CSV"), QStringLiteral("SQL"), QStringLiteral("DefReporty")});
+
+    // The member's files as he left them, and his script run in no database.
+    for (const auto& [cesta, obsah] : vlastne)
+        EXPECT_EQ(folder->readFile(cesta), obsah) << cesta.toStdString();
+    QStringList databazy;
+    QDirIterator it(folder->filePath(QStringLiteral("Database")), {QStringLiteral("*.add")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        databazy << it.next();
+    EXPECT_GE(databazy.size(), 4); // the users, the master, two years, the templates
+    for (const QString& d : std::as_const(databazy)) {
+        db::Connection c(d, db::OpenMode::ReadOnly);
+        db::Query q(c, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Podstrcena'"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0) << d.toStdString();
+    }
 }
 
 } // namespace

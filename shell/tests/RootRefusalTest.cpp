@@ -1,6 +1,7 @@
 // The program started by root where another user could change what it would
 // use refuses at once with one sentence and its code, and changes nothing
-// there; in a folder only root may write it goes on. A program folder
+// there (the program folder, and the folder beside the programs where what
+// ships with them lies); in a folder only root may write it goes on. A program folder
 // reached through a link (moved to another disk and linked back) works as
 // any other.
 #include "Marlit2014U.h"
@@ -124,6 +125,65 @@ TEST_F(StartUpTest, TheProgramsMainStartedByRootChangesNothing)
     }
 }
 
+
+// What ships with the programs lies beside them, apart from the program
+// folder in an office: a folder there the group may write, or a member's
+// file, is refused for root as in the program folder, with one box saying
+// to install the programs again (080), and nothing in either folder
+// changes.
+TEST_F(StartUpTest, TheProgramsMainStartedByRootJudgesWhatShipsBesideIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the refusal is root's";
+    const uid_t clen = testsupport::unusedUid();
+    const gid_t skupina = testsupport::unusedGid();
+    const QString p = folder.path();
+    ASSERT_TRUE(testsupport::setMode(p, 0755));
+    addUser(QStringLiteral("admin"), kHeslo);
+    addOrganisation(QStringLiteral("12345678"), QStringLiteral("Firma"), 2024);
+    storeConnectPath(masterPath(QStringLiteral("12345678")));
+    const struct {
+        const char* nazov;
+        std::function<QString(const QString& d)> priprav; // what the refusal begins with
+        const char* hovori;
+    } pripady[] = {
+        {"a folder the group may write", [&](const QString& d) {
+             QDir().mkpath(d + QStringLiteral("/DefReporty"));
+             EXPECT_EQ(::chown(QFile::encodeName(d + QStringLiteral("/DefReporty")).constData(), 0, skupina), 0);
+             EXPECT_TRUE(testsupport::setMode(d + QStringLiteral("/DefReporty"), 02775));
+             return QStringLiteral("Priečinok ") + d + QStringLiteral("/DefReporty");
+         }, "môže meniť skupina"},
+        {"a member's catalogue", [&](const QString& d) {
+             const QString csv = d + QStringLiteral("/CSV/ErroTextRiesenie.csv");
+             EXPECT_EQ(::chown(QFile::encodeName(csv).constData(), clen, skupina), 0);
+             return QStringLiteral("Súbor ") + csv;
+         }, "patrí používateľovi"},
+    };
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.nazov);
+        QTemporaryDir dodane;
+        const QString d = dodane.path();
+        ASSERT_TRUE(testsupport::setMode(d, 0755));
+        ASSERT_TRUE(QDir().mkpath(d + QStringLiteral("/CSV")));
+        ASSERT_TRUE(QFile::copy(p + QStringLiteral("/CSV/ErroTextRiesenie.csv"), d + QStringLiteral("/CSV/ErroTextRiesenie.csv")));
+        const QString zaciatok = c.priprav(d);
+        const QStringList pred = testsupport::folderListing(p) + testsupport::folderListing(d);
+
+        const testsupport::ScriptedRun run =
+            testsupport::runScriptedMain(QStringLiteral(MARLIT2014_SCRIPTED), p, d);
+
+        EXPECT_TRUE(run.ended) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+        EXPECT_EQ(run.texts.size(), 1) << run.output.toStdString();
+        const QString box = run.shown(QStringLiteral("ErrorBox")).value(0);
+        EXPECT_TRUE(box.startsWith(zaciatok + QLatin1Char(' ') + QString::fromUtf8(c.hovori))) << box.toStdString();
+        EXPECT_TRUE(box.contains(QStringLiteral("vedľa programov v priečinku ") + d)) << box.toStdString();
+        EXPECT_TRUE(box.contains(QStringLiteral("nainštalovať znova"))) << box.toStdString();
+        EXPECT_FALSE(box.contains(QStringLiteral("ako člen skupiny"))) << box.toStdString();
+        EXPECT_TRUE(box.endsWith(QStringLiteral("Kód riešenia:080"))) << box.toStdString();
+        EXPECT_EQ(testsupport::folderListing(p) + testsupport::folderListing(d), pred);
+    }
+}
 
 // MARLIT_HOME names a link to the folder, which lies where the group may
 // write (the link is the administrator's): the first start makes the users,

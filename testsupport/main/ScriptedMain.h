@@ -3,6 +3,7 @@
 // program does before its window need it: the *_scripted helpers run the
 // program's own entry with the message service scripted and print each box
 // on a line, "<kind>\t<text>".
+#include "TestShippedFolder.h"
 #include "WaitLimit.h"
 
 #include <QProcess>
@@ -32,13 +33,16 @@ struct ScriptedRun {
 
 // Runs program with MARLIT_HOME set to home, headless, with a runtime
 // folder of its own (so that no other copy's single-instance lock stops it).
-inline ScriptedRun runScriptedMain(const QString& program, const QString& home)
+// What ships with the programs it reads from shipped, or from home where
+// none is named (one folder, as a single user's build lays it out).
+inline ScriptedRun runScriptedMain(const QString& program, const QString& home, const QString& shipped = {})
 {
     ScriptedRun run;
     QTemporaryDir runtime;
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MARLIT_HOME"), home);
+    env.insert(QString::fromLatin1(kShippedFolderVariable), shipped.isEmpty() ? home : shipped);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     process.setProcessEnvironment(env);

@@ -20,6 +20,7 @@
 #include "MessageService.h"
 #include "ServiceU.h"
 #include "Singletons.h"
+#include "TestShippedFolder.h"
 #include "TFAddEditPokladna.h"
 #include "TFAddEditVysleFakturyRozpis.h"
 #include "WorkTableU.h"
@@ -163,6 +164,8 @@ bool import(int count, const QString& marker)
 
 int main(int argc, char* argv[])
 {
+    // The test's program folder holds what ships, as a single user's does.
+    testsupport::takeShippedFolderFromEnvironment();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 6) {

@@ -1,6 +1,8 @@
 #include "ProgramInfo.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -53,4 +55,34 @@ TEST(ProgramInfoTest, TheFolderFollowsTheHomeVariableAndPathsJoinIt)
 
     qputenv("MARLIT_HOME", a.path().toLocal8Bit());
     EXPECT_EQ(platform::programFolder(), QDir::cleanPath(a.path()));
+}
+
+// What ships with the programs is read beside the executable, at its real
+// path, whatever MARLIT_HOME names; a test names another folder through the
+// testing hook (taken at its real path too) and gets the executable's back.
+TEST(ProgramInfoTest, TheShippedFolderIsTheExecutablesWhateverTheHomeVariable)
+{
+    HomeGuard guard;
+    QTemporaryDir home, other;
+    ASSERT_TRUE(home.isValid() && other.isValid());
+    const QString executables = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
+
+    for (const QByteArray& value : {QByteArray(), home.path().toLocal8Bit()}) {
+        SCOPED_TRACE(value.toStdString());
+        if (value.isEmpty())
+            qunsetenv("MARLIT_HOME");
+        else
+            qputenv("MARLIT_HOME", value);
+        EXPECT_EQ(platform::shippedFolder(), executables);
+        EXPECT_EQ(platform::shippedPath(QStringLiteral("SQL/sql1.sql")), executables + QStringLiteral("/SQL/sql1.sql"));
+    }
+    EXPECT_EQ(platform::programFolder(), QFileInfo(home.path()).canonicalFilePath());
+
+    const QString link = home.filePath(QStringLiteral("dodane"));
+    ASSERT_TRUE(QFile::link(other.path(), link));
+    platform::testing::setShippedFolder(link);
+    EXPECT_EQ(platform::shippedFolder(), QFileInfo(other.path()).canonicalFilePath());
+    EXPECT_EQ(platform::programFolder(), QFileInfo(home.path()).canonicalFilePath());
+    platform::testing::setShippedFolder(QString());
+    EXPECT_EQ(platform::shippedFolder(), executables);
 }

@@ -3,10 +3,13 @@
 #include "ReportLayout.h"
 
 #include "PlatformErrors.h"
+#include "ProgramInfo.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -1135,6 +1138,77 @@ TEST(LayoutTest, AFieldsPictureIsNotReadThroughAMembersLink)
     auto document = laidOut(report);
     ASSERT_EQ(document->pageCount(), 1);
     EXPECT_EQ(document->page(0).items[0].image.size(), QSize(8, 4));
+}
+
+// Unless the report names a folder, a template's own picture ships with the
+// programs and is read beside them, and a picture a data field names (the
+// organisation's signature) is the program folder's: neither is looked for
+// in the other folder.
+TEST(LayoutTest, ATemplatesPictureShipsAndAFieldsPictureIsTheProgramFolders)
+{
+    QTemporaryDir programs, home;
+    struct Folders {
+        bool hadHome = qEnvironmentVariableIsSet("MARLIT_HOME");
+        QByteArray previousHome = qgetenv("MARLIT_HOME");
+        ~Folders()
+        {
+            platform::testing::setShippedFolder(QString());
+            if (hadHome)
+                qputenv("MARLIT_HOME", previousHome);
+            else
+                qunsetenv("MARLIT_HOME");
+        }
+    } folders;
+    qputenv("MARLIT_HOME", QFile::encodeName(home.path()));
+    platform::testing::setShippedFolder(programs.path());
+    const auto save = [](const QString& file, const QColor& color, int width) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QImage image(width, 2, QImage::Format_RGB32);
+        image.fill(color);
+        ASSERT_TRUE(image.save(file));
+    };
+    const QString hlavicka = QStringLiteral("Images/hlavicka.png");
+    const QString podpis = QStringLiteral("Images/electricSign/12345678electricSign.png");
+    save(programs.filePath(hlavicka), Qt::red, 5);
+    save(home.filePath(podpis), Qt::blue, 7);
+
+    Report report;
+    report.loadFromText(R"(<report>
+  <band type="masterData" dataset="frxDBDataset1" height="20">
+    <picture x="0" y="0" w="40" h="20" file="Images/hlavicka.png"/>
+    <picture x="50" y="0" w="40" h="20" field="frxDBDataset1.Obr"/>
+  </band>
+</report>)");
+    report.setDataSet("frxDBDataset1", table({"Obr"}, {{podpis}}));
+    {
+        auto document = laidOut(report);
+        ASSERT_EQ(document->page(0).items.size(), 2);
+        EXPECT_EQ(document->page(0).items[0].image.width(), 5);
+        EXPECT_EQ(document->page(0).items[1].image.width(), 7);
+    }
+
+    // Each only in the other folder: not found.
+    const struct {
+        const char* what;
+        QString from, to; // moved
+        QString named;    // what the failure names
+    } cases[] = {
+        {"the template's picture in the program folder", programs.filePath(hlavicka), home.filePath(hlavicka),
+         hlavicka},
+        {"the field's picture beside the programs", home.filePath(podpis), programs.filePath(podpis), podpis},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(c.to).absolutePath()));
+        ASSERT_TRUE(QFile::rename(c.from, c.to));
+        try {
+            report.layout()->layoutAll();
+            ADD_FAILURE() << "laid out";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().contains(c.named)) << e.message().toStdString();
+        }
+        ASSERT_TRUE(QFile::rename(c.to, c.from));
+    }
 }
 
 TEST(LayoutTest, PicturesAndTheBackgroundComeFromImagesOnly)

@@ -4,6 +4,7 @@
 // the event loop, should the program reach it, ends at once.
 #include "QuandelMain.h"
 #include "MessageService.h"
+#include "TestShippedFolder.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -18,6 +19,7 @@ Q_COREAPP_STARTUP_FUNCTION(endTheLoopAtOnce)
 
 int main(int argc, char** argv)
 {
+    testsupport::takeShippedFolderFromEnvironment();
     ui::MessageService::instance().setScripted(true);
     const int result = runQuandel(argc, argv);
     for (const ui::ShownMessage& m : ui::MessageService::instance().shown()) {
