@@ -158,7 +158,7 @@ int createLockFile(const OpenFolder& folder, const QByteArray& name, const QStri
     if (::fchmod(fd, vzor.st_mode & (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP)) != 0 || ::fstat(fd, &written) != 0)
         err = errno;
     if (err == 0)
-        err = commitTemporaryAt(folder, temporary, name, written, false);
+        err = commitTemporaryAt(folder, temporary, name, written, false, fd);
     if (err != 0) {
         if (::fstat(fd, &written) == 0)
             removeTemporaryAt(folder, temporary, written);
