@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/file.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -357,7 +358,7 @@ int openAt(const OpenFolder& folder, const QByteArray& name, int flags, mode_t m
             return -1;
         }
         struct stat st {};
-        if (::fstat(pathFd, &st) != 0) {
+        if (freshStat(pathFd, st) != 0) {
             const int err = errno;
             ::close(pathFd);
             errno = err;
@@ -373,7 +374,7 @@ int openAt(const OpenFolder& folder, const QByteArray& name, int flags, mode_t m
             pathFd = ::openat(folder.fd(), name.constData(), O_PATH | O_CLOEXEC);
             if (pathFd < 0)
                 return -1;
-            if (::fstat(pathFd, &st) != 0) {
+            if (freshStat(pathFd, st) != 0) {
                 const int err = errno;
                 ::close(pathFd);
                 errno = err;
@@ -434,6 +435,33 @@ int openPath(const QString& path, int flags, mode_t mode)
         return -1;
     }
     return openAt(folder, name, flags, mode);
+}
+
+int freshStatAt(int dirFd, const char* name, struct stat& st, int flags)
+{
+    struct statx sx {};
+    if (::statx(dirFd, name, flags | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &sx) != 0)
+        return -1;
+    st = {};
+    st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    st.st_ino = sx.stx_ino;
+    st.st_mode = sx.stx_mode;
+    st.st_nlink = sx.stx_nlink;
+    st.st_uid = sx.stx_uid;
+    st.st_gid = sx.stx_gid;
+    st.st_rdev = makedev(sx.stx_rdev_major, sx.stx_rdev_minor);
+    st.st_size = off_t(sx.stx_size);
+    st.st_blksize = blksize_t(sx.stx_blksize);
+    st.st_blocks = blkcnt_t(sx.stx_blocks);
+    st.st_atim = {time_t(sx.stx_atime.tv_sec), long(sx.stx_atime.tv_nsec)};
+    st.st_mtim = {time_t(sx.stx_mtime.tv_sec), long(sx.stx_mtime.tv_nsec)};
+    st.st_ctim = {time_t(sx.stx_ctime.tv_sec), long(sx.stx_ctime.tv_nsec)};
+    return 0;
+}
+
+int freshStat(int fd, struct stat& st)
+{
+    return freshStatAt(fd, "", st, AT_EMPTY_PATH);
 }
 
 int statPath(const QString& path, struct stat& st)
@@ -792,7 +820,7 @@ bool sameFile(const struct stat& a, const struct stat& b)
 int holdsWritten(int folderFd, const QByteArray& name, const struct stat& written)
 {
     struct stat st {};
-    if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (freshStatAt(folderFd, name.constData(), st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
     if (sameFile(st, written))
         return 0;
@@ -866,11 +894,15 @@ private:
     struct stat made_ {};
 };
 
-// A FUSE mount (libfuse's own, bindfs) only renames a name that goes while
-// a descriptor of it is open (to ".fuse_hidden…"), and the file keeps a
-// second name until the descriptor closes. The descriptor the caller keeps
-// of the file written is opened anew at name, where the file now is, so that
-// the temporary name really goes.
+// A FUSE mount (libfuse's own, bindfs) takes each name of a file for a file
+// of its own: it only renames a name that goes while a descriptor of it is
+// open (to ".fuse_hidden…"), so that the file keeps a second name until the
+// descriptor closes, and a lock (flock) taken through one name is not seen
+// through another. The descriptor the caller keeps of the file written
+// (locked, as createTemporaryAt made it) is opened anew at name and locked
+// there before the temporary name goes. Where both names are one file to
+// the kernel, the new descriptor cannot take the lock the kept one holds,
+// and the kept one stays as it is.
 void moveDescriptor(int dir, const QByteArray& name, const struct stat& written, int held)
 {
     if (held < 0)
@@ -883,7 +915,7 @@ void moveDescriptor(int dir, const QByteArray& name, const struct stat& written,
     if (fd < 0)
         return;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && sameFile(st, written)) {
+    if (::fstat(fd, &st) == 0 && sameFile(st, written) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         const off_t at = ::lseek(held, 0, SEEK_CUR);
         if (at >= 0)
             ::lseek(fd, at, SEEK_SET);

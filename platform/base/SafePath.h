@@ -85,6 +85,14 @@ int openAt(const OpenFolder& folder, const QByteArray& name, int flags, mode_t m
 // 0, or the errno.
 int statPath(const QString& path, struct stat& st);
 
+// fstatat(2) as the file system answers it now: a FUSE mount keeps a file's
+// attributes for a while (a second by default), so that a second name made
+// or gone meanwhile, by this process or another member's, is not shown yet.
+// For judging a file's names. 0, or -1 with errno.
+int freshStatAt(int dirFd, const char* name, struct stat& st, int flags);
+// The same of an open descriptor (an O_PATH one too).
+int freshStat(int fd, struct stat& st);
+
 // Removes the file (or link) at path, never what a link leads to. 0, or the
 // errno (ENOENT when nothing is there).
 int removePath(const QString& path);

@@ -32,7 +32,9 @@ struct ScriptedRun {
 
 // Runs program with MARLIT_HOME set to home, headless, with a runtime
 // folder of its own (so that no other copy's single-instance lock stops it).
-inline ScriptedRun runScriptedMain(const QString& program, const QString& home)
+// What extra holds is set over that (an empty value: removed).
+inline ScriptedRun runScriptedMain(const QString& program, const QString& home,
+                                   const QProcessEnvironment& extra = {})
 {
     ScriptedRun run;
     QTemporaryDir runtime;
@@ -41,6 +43,12 @@ inline ScriptedRun runScriptedMain(const QString& program, const QString& home)
     env.insert(QStringLiteral("MARLIT_HOME"), home);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    for (const QString& name : extra.keys()) {
+        if (extra.value(name).isEmpty())
+            env.remove(name);
+        else
+            env.insert(name, extra.value(name));
+    }
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(runtime.path());
     process.setProcessChannelMode(QProcess::MergedChannels);
