@@ -383,8 +383,14 @@ PracovnyPriecinok::PracovnyPriecinok(const QString& parent, const QString& prefi
 
 PracovnyPriecinok::~PracovnyPriecinok()
 {
-    if (!ponechany_)
-        odstranit();
+    if (ponechany_)
+        return;
+    if (odstranit() != 0) {
+        // A FUSE mount keeps a file removed while it is open under a hidden
+        // name of its own until it is let go: the lock file's, here.
+        lock_.unlock();
+        dir_.remove();
+    }
 }
 
 int PracovnyPriecinok::odstranit()
