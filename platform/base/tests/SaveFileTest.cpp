@@ -322,3 +322,37 @@ TEST(CopyNewFile, ASwappedTemporaryNameIsRefused)
     EXPECT_FALSE(QFileInfo(to).isSymLink());
     EXPECT_EQ(readAll(secret), QByteArray("tajné"));
 }
+
+// The folder of the writer's own that a commit killed midway left where the
+// file system cannot exchange names (with the file it was putting in
+// place) goes at the next save of that file once it is a minute old; a
+// younger one, another file's and one that is not the writer's alone stay.
+TEST(SaveFile, AFolderOfACommitKilledMidwayGoesAtTheNextSave)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(setMode(dir.path(), 02770));
+    const QString target = dir.filePath(QStringLiteral("Settings.ini"));
+    const auto left = [&](const QString& name, mode_t mode, qint64 ageSeconds) {
+        const QString folder = dir.filePath(name);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        makeFile(folder + QStringLiteral("/subor"), "napoly", 0600);
+        EXPECT_TRUE(setMode(folder, mode));
+        const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - ageSeconds, 0}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0), 0);
+        return folder;
+    };
+    const QString dead = left(QStringLiteral(".Settings.ini.tmp-mrtvy1"), 0700, 3600);
+    const QString young = left(QStringLiteral(".Settings.ini.tmp-cerstv"), 0700, 1);
+    const QString open = left(QStringLiteral(".Settings.ini.tmp-otvore"), 0770, 3600);
+    const QString other = left(QStringLiteral(".Ine.ini.tmp-mrtvy2"), 0700, 3600);
+
+    platform::SaveFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Nove]\r\n");
+    ASSERT_TRUE(f.commit());
+
+    EXPECT_FALSE(QFileInfo::exists(dead));
+    for (const QString& stays : {young, open, other})
+        EXPECT_TRUE(QFileInfo::exists(stays + QStringLiteral("/subor"))) << stays.toStdString();
+    EXPECT_EQ(readAll(target), QByteArray("[Nove]\r\n"));
+}
