@@ -30,7 +30,6 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLockFile>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <pwd.h>
