@@ -14,6 +14,7 @@
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
 #include "QtTranslations.h"
+#include "RuntimeFolder.h"
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "Singletons.h"
@@ -26,34 +27,74 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLockFile>
-#include <QStandardPaths>
 
+#include <cerrno>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 QString instanceLockFile()
 {
-    // One copy per user: another user's running copy does not stop this one.
-    // Qt would make up a runtime folder when the session names none, with a
-    // warning; the temporary folder with the user in the name does as well.
-    if (!qEnvironmentVariable("XDG_RUNTIME_DIR").isEmpty()) {
-        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        if (!runtime.isEmpty())
-            return QDir(runtime).filePath(kInstanceLockName);
-    }
-    return QDir(QDir::tempPath()).filePath(kInstanceLockName + QStringLiteral("-%1").arg(::getuid()));
+    // One copy per user, in a folder of the user's own: another user can
+    // neither make the lock first nor stop this copy with his.
+    const platform::RuntimeFolder runtime = platform::runtimeFolder();
+    return runtime.path.isEmpty() ? QString() : QDir(runtime.path).filePath(kInstanceLockName);
 }
 
-std::unique_ptr<QLockFile> lockSingleInstance()
+std::unique_ptr<QLockFile> lockSingleInstance(QString* refusal, QString* code)
 {
-    auto lock = std::make_unique<QLockFile>(instanceLockFile());
+    const auto refuse = [&](const QString& text, const QString& c) -> std::unique_ptr<QLockFile> {
+        if (refusal)
+            *refusal = text;
+        if (code)
+            *code = c;
+        return nullptr;
+    };
+    const platform::RuntimeFolder runtime = platform::runtimeFolder();
+    if (runtime.path.isEmpty())
+        return refuse(runtime.refusal, runtime.code);
+    const QString file = QDir(runtime.path).filePath(kInstanceLockName);
+    const QString shown = QDir::toNativeSeparators(file);
+    // Only the user and root can have put anything there; what is not the
+    // lock of a copy of the user's is said, never taken for a running copy.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(file).constData(), &st) == 0) {
+        if (S_ISLNK(st.st_mode))
+            return refuse(QStringLiteral("Zámok spustenej kópie programu %1 je odkaz na iné miesto, a tak program "
+                                         "nevie, či už beží, a cez odkaz nezapisuje. Odstráňte odkaz, potom program "
+                                         "spustite znova.")
+                              .arg(shown),
+                          platform::cannotWriteCode(ELOOP));
+        if (!S_ISREG(st.st_mode))
+            return refuse(QStringLiteral("Na mieste zámku spustenej kópie programu %1 nie je obyčajný súbor, a tak "
+                                         "program nevie, či už beží. Odstráňte ho, potom program spustite znova.")
+                              .arg(shown),
+                          platform::cannotWriteCode(EINVAL));
+        if (st.st_uid != ::geteuid()) {
+            const struct passwd* pw = ::getpwuid(st.st_uid);
+            const QString owner = pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(st.st_uid);
+            return refuse(QStringLiteral("Zámok spustenej kópie programu %1 patrí používateľovi %2, a tak program "
+                                         "nevie, či už beží: mohol ho tam podstrčiť iný používateľ. Odstráňte ho, "
+                                         "potom program spustite znova.")
+                              .arg(shown, owner),
+                          platform::rootRefusalCode());
+        }
+    }
+    auto lock = std::make_unique<QLockFile>(file);
     // Held for as long as the program runs, however long that is; only a
     // holder that is no longer running gives its lock up.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
-        return nullptr;
-    return lock;
+    if (lock->tryLock(0))
+        return lock;
+    if (lock->error() == QLockFile::LockFailedError)
+        return nullptr; // another running copy of the user's
+    return refuse(QStringLiteral("Zámok spustenej kópie programu %1 sa nedá vytvoriť, a tak program nevie, či už "
+                                 "beží. Povoľte zápis do jeho priečinka, potom program spustite znova.")
+                      .arg(shown),
+                  platform::cannotWriteCode(EACCES));
 }
 
 void createProgramSingletons()
@@ -95,30 +136,38 @@ void upratatPracovnePriecinky(QWidget* parent)
         ui::MessageService::instance().warning(parent, QGuiApplication::applicationDisplayName(), text);
 }
 
-bool odmietnutRoota(const QStringList& priecinky)
-{
-    const QString text = platform::rootRefusal(priecinky);
-    if (text.isEmpty())
-        return false;
-    showErrorBox(text, platform::rootRefusalCode());
-    return true;
-}
 
 int runMarlit2014(int argc, char** argv)
 {
     // Before anything makes a file: books and settings are not for others.
     platform::restrictFileAccess();
     platform::keepFreedHeap();
-    const std::unique_ptr<QLockFile> lock = lockSingleInstance();
-    if (!lock)
-        return 0;
+    // Root's look comes before anything is written anywhere, the lock and
+    // Qt's runtime folder included; it is shown once there is a window.
+    const QString rootsRefusal = platform::rootRefusal({platform::programFolderAsGiven(), platform::shippedFolder()});
+    // Qt keeps its runtime files in the same folder of the user's own.
+    const platform::RuntimeFolder runtime = platform::runtimeFolder();
+    platform::useRuntimeFolder(runtime);
+    std::unique_ptr<QLockFile> lock;
+    QString lockRefusal;
+    QString lockCode;
+    if (rootsRefusal.isEmpty()) {
+        lock = lockSingleInstance(&lockRefusal, &lockCode);
+        if (!lock && lockRefusal.isEmpty())
+            return 0;
+    }
 
     QApplication app(argc, argv);
     ui::loadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     ui::keepWindowsOnScreen();
-    // Before anything is read or written there, or read beside the program.
-    if (odmietnutRoota({platform::programFolder(), platform::shippedFolder()}))
+    if (!rootsRefusal.isEmpty()) {
+        showErrorBox(rootsRefusal, platform::rootRefusalCode());
         return 1;
+    }
+    if (!lock) {
+        showErrorBox(lockRefusal, lockCode);
+        return 1;
+    }
     // Logs and script files are written beside the program.
     QDir::setCurrent(platform::programFolder());
 

@@ -12,6 +12,7 @@
 #include "ErrorTextU.h"
 #include "ExceptionU.h"
 #include "FileAccess.h"
+#include "FileOps.h"
 #include "SafePath.h"
 #include "FormOpeners.h"
 #include "GlobalVarU.h"
@@ -107,6 +108,9 @@
 #include <QVBoxLayout>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -1002,21 +1006,36 @@ QString TForm1::precitatConnectPath(const QString& subor, bool povedat)
     // (a folder others may write) is not read: what it leads to is no
     // remembered choice of the program's. The start goes on without it, and
     // the next choice replaces it with the program's own file.
+    // A folder, a FIFO or any other kind of file there is no remembered
+    // choice either (a FIFO would keep the read waiting).
     const int chyba = platform::unsafeToWrite(subor);
-    if (chyba == ELOOP || chyba == EMLINK) {
-        const QString meno = QDir::toNativeSeparators(platform::refusedPath(subor));
+    if (chyba == ELOOP || chyba == EMLINK || chyba == EISDIR || chyba == EINVAL) {
+        const QString meno = QDir::toNativeSeparators(chyba == ELOOP || chyba == EMLINK ? platform::refusedPath(subor)
+                                                                                          : subor);
+        QString co;
+        switch (chyba) {
+        case ELOOP:
+            co = QStringLiteral("Súbor %1, ktorý pamätá naposledy otvorenú organizáciu, je odkaz na iné miesto. V "
+                                "priečinku, do ktorého môžu zapisovať aj iní používatelia, program cez odkaz nečíta,");
+            break;
+        case EMLINK:
+            co = QStringLiteral("Súbor %1, ktorý pamätá naposledy otvorenú organizáciu, má viac mien (pevné "
+                                "odkazy). V priečinku, do ktorého môžu zapisovať aj iní používatelia, program taký "
+                                "súbor nečíta,");
+            break;
+        case EISDIR:
+            co = QStringLiteral("Na mieste súboru %1, ktorý pamätá naposledy otvorenú organizáciu, je priečinok,");
+            break;
+        default:
+            co = QStringLiteral("Na mieste súboru %1, ktorý pamätá naposledy otvorenú organizáciu, nie je obyčajný "
+                                "súbor,");
+            break;
+        }
         if (povedat)
-            showErrorBox(
-                (chyba == ELOOP ? QStringLiteral("Súbor %1, ktorý pamätá naposledy otvorenú organizáciu, je odkaz na "
-                                                 "iné miesto. V priečinku, do ktorého môžu zapisovať aj iní "
-                                                 "používatelia, program cez odkaz nečíta,")
-                                : QStringLiteral("Súbor %1, ktorý pamätá naposledy otvorenú organizáciu, má viac mien "
-                                                 "(pevné odkazy). V priečinku, do ktorého môžu zapisovať aj iní "
-                                                 "používatelia, program taký súbor nečíta,"))
-                        .arg(meno)
-                    + QStringLiteral(" a preto neotvoril organizáciu, ktorú ste otvorili naposledy: vyberte ju, "
-                                     "program potom na mieste súboru zapíše vlastný."),
-                platform::cannotWriteCode(chyba), this);
+            showErrorBox(co.arg(meno)
+                             + QStringLiteral(" a preto program neotvoril organizáciu, ktorú ste otvorili naposledy: "
+                                              "vyberte ju, program potom na mieste súboru zapíše vlastný."),
+                         platform::cannotWriteCode(chyba), this);
         return QString();
     }
     return ini::IniFile(subor).readString(QStringLiteral("ConnectPath"), QStringLiteral("Value"));
@@ -1637,6 +1656,37 @@ bool TForm1::zakladneParametreComplete(const QVariantMap& row)
     return !isPlatca || !blank("Dic");
 }
 
+namespace {
+
+// What another member put at the name of a file the program writes whole,
+// other than a file or a link (which the write replaces itself): an empty
+// folder is removed, one with anything in it moved aside under a name of its
+// own beside it, and any other kind of file (a FIFO) removed. Nothing inside
+// is followed, read or removed.
+void uvolnitMiesto(const QString& path)
+{
+    platform::OpenFolder folder;
+    QByteArray name;
+    struct stat st {};
+    if (platform::openParent(path, folder, name) != 0
+        || ::fstatat(folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISREG(st.st_mode)
+        || S_ISLNK(st.st_mode))
+        return;
+    if (!S_ISDIR(st.st_mode)) {
+        ::unlinkat(folder.fd(), name.constData(), 0);
+        return;
+    }
+    if (::unlinkat(folder.fd(), name.constData(), AT_REMOVEDIR) == 0 || (errno != ENOTEMPTY && errno != EEXIST))
+        return;
+    for (int pokus = 0; pokus < 100; ++pokus) {
+        const QString bokom = path + QStringLiteral(".priecinok-") + platform::unusedName();
+        if (platform::renamePath(path, bokom, false) != EEXIST)
+            return;
+    }
+}
+
+} // namespace
+
 void TForm1::zapisatDBConn(const QString& masterPath)
 {
     // The user's own file first: his choice is kept even when the shared
@@ -1645,6 +1695,7 @@ void TForm1::zapisatDBConn(const QString& masterPath)
     if (subory.constFirst() != kDBConn)
         subory.append(kDBConn);
     for (const QString& subor : std::as_const(subory)) {
+        uvolnitMiesto(iniPath(subor));
         ini::IniFile file(iniPath(subor));
         // Written once, whole, from the program's own data: a link or a
         // second name another member put at its name is replaced, never

@@ -9,6 +9,7 @@
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
 #include "QtTranslations.h"
+#include "RuntimeFolder.h"
 #include "QuandelDataModules.h"
 #include "QuandelGlobalVarU.h"
 #include "SqlFunctionsU.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 
 int runQuandel(int argc, char** argv)
@@ -25,19 +27,22 @@ int runQuandel(int argc, char** argv)
     // Before anything makes a file: databases, archives and logs are not for others.
     platform::restrictFileAccess();
     platform::keepFreedHeap();
+    // Root in a folder another user may change: refused before anything is
+    // read or written there, the installation folder and Qt's runtime
+    // folder included; shown once there is a window.
+    QString odmietnutie = platform::rootRefusal({platform::programFolderAsGiven(), platform::shippedFolder()});
+    if (odmietnutie.isEmpty())
+        odmietnutie = platform::rootRefusal({CThreadWorkingUpdate::getInstallPath()});
+    const platform::RuntimeFolder runtime = platform::runtimeFolder();
+    platform::useRuntimeFolder(runtime);
     QApplication app(argc, argv);
     ui::loadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    // Root in a folder another user may change: refused before anything is
-    // read or written there, what ships beside the tool and the installation
-    // folder included.
-    if (const QString odmietnutie = platform::rootRefusal({platform::programFolder(), platform::shippedFolder()});
-        !odmietnutie.isEmpty()) {
+    if (!odmietnutie.isEmpty()) {
         showErrorBox(odmietnutie, platform::rootRefusalCode());
         return 1;
     }
-    if (const QString odmietnutie = platform::rootRefusal({CThreadWorkingUpdate::getInstallPath()});
-        !odmietnutie.isEmpty()) {
-        showErrorBox(odmietnutie, platform::rootRefusalCode());
+    if (runtime.path.isEmpty()) {
+        showErrorBox(runtime.refusal, runtime.code);
         return 1;
     }
     // The logs are written beside the tool.

@@ -129,7 +129,7 @@ int kindError(const struct stat& st)
 int shareNew(int fd, bool groupFolder, gid_t group, bool pathOnly)
 {
     struct stat st {};
-    if (::fstat(fd, &st) != 0)
+    if (freshStat(fd, st) != 0)
         return errno;
     if (const int err = kindError(st))
         return err;
@@ -143,7 +143,7 @@ int shareNew(int fd, bool groupFolder, gid_t group, bool pathOnly)
 void shareExisting(int fd, bool groupFolder, gid_t group, bool pathOnly)
 {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !mayChange(st))
+    if (freshStat(fd, st) != 0 || !mayChange(st))
         return;
     mode_t mode = st.st_mode & 07777 & ~kOthers;
     if (groupFolder) {
@@ -358,7 +358,7 @@ int unsafeToWrite(const QString& path)
     if (const int err = openParent(path, folder, name))
         return err == ENOENT ? 0 : err == ELOOP ? ELOOP : 0;
     struct stat st {};
-    if (::fstatat(folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (freshStatAt(folder.fd(), name.constData(), st, AT_SYMLINK_NOFOLLOW) != 0)
         return 0;
     if (S_ISLNK(st.st_mode)) {
         if (!folder.trusted())
@@ -478,10 +478,11 @@ QString groupName(gid_t gid)
     return QString::number(gid);
 }
 
-// Who else may change what st describes: empty when only root may.
-QString otherWriter(const struct stat& st)
+// Who else than root and me may change what st describes: empty when
+// nobody.
+QString otherWriterThan(const struct stat& st, uid_t me)
 {
-    if (st.st_uid != 0)
+    if (st.st_uid != 0 && st.st_uid != me)
         return QStringLiteral("patrí používateľovi %1").arg(ownerName(st.st_uid));
     if (st.st_mode & S_IWOTH)
         return QStringLiteral("môže meniť ktokoľvek");
@@ -496,6 +497,88 @@ QString otherWriter(const struct stat& st)
 const QString kReinstall = QStringLiteral(
     "Čo sa dodáva s programom, má ležať vedľa programov v priečinku, do ktorého smie zapisovať len správca "
     "počítača: správca počítača tam musí program nainštalovať znova (inštalácia pre kanceláriu v README).");
+
+// Who else may change what st describes: empty when only root may.
+QString otherWriter(const struct stat& st)
+{
+    return otherWriterThan(st, 0);
+}
+
+// Follows the path text from the folder at folder (its real path; a text
+// beginning with '/' from the root) as the kernel does, link after link,
+// judging every folder a name is looked up in on the way: another user who
+// may change one of them could put his own in place of what follows it. A
+// folder with the sticky bit keeps root's entries root's (and me's, when it
+// is root's or me's). False when none is another user's than root and me to
+// change (or the path leads nowhere); else the folder met, who may change
+// it, and the last link followed before it (empty when none was).
+bool otherOnTheWay(const QString& folder, const QByteArray& text, QString& where, QString& who, QString& link,
+                   uid_t me = 0)
+{
+    const auto ours = [me](uid_t uid) { return uid == 0 || uid == me; };
+    const auto parts = [](const QByteArray& t) {
+        return QFile::decodeName(t).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    };
+    QStringList rest = parts(text);
+    QString current = text.startsWith('/') ? QString() : folder; // empty: the root
+    link.clear();
+    int links = 0;
+    while (!rest.isEmpty()) {
+        const QString part = rest.takeFirst();
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            current = current.section(QLatin1Char('/'), 0, -2);
+            continue;
+        }
+        const QString next = current + QLatin1Char('/') + part;
+        struct stat here {};
+        struct stat below {};
+        if (::lstat(current.isEmpty() ? "/" : QFile::encodeName(current).constData(), &here) != 0
+            || ::lstat(QFile::encodeName(next).constData(), &below) != 0)
+            return false;
+        who = otherWriterThan(here, me);
+        if (!who.isEmpty() && ours(here.st_uid) && (here.st_mode & S_ISVTX) != 0 && ours(below.st_uid))
+            who.clear();
+        if (!who.isEmpty()) {
+            where = current.isEmpty() ? QStringLiteral("/") : current;
+            return true;
+        }
+        if (S_ISLNK(below.st_mode)) {
+            char target[4096];
+            const ssize_t n = ::readlink(QFile::encodeName(next).constData(), target, sizeof target);
+            if (n <= 0 || size_t(n) >= sizeof target || ++links > 40)
+                return false;
+            const QByteArray t(target, int(n));
+            rest = parts(t) + rest;
+            if (t.startsWith('/'))
+                current.clear();
+            link = next;
+            continue;
+        }
+        current = next;
+    }
+    return false;
+}
+
+} // namespace
+
+QString othersOnTheWay(const QString& folder)
+{
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    QString where;
+    QString who;
+    QString link;
+    if (!otherOnTheWay(QString(), QFile::encodeName(path), where, who, link, ::geteuid()))
+        return {};
+    if (!link.isEmpty())
+        return QStringLiteral("Priečinok %1, cez ktorý vedie odkaz %2, %3")
+            .arg(QDir::toNativeSeparators(where), QDir::toNativeSeparators(link), who);
+    return QStringLiteral("Priečinok %1 na ceste k priečinku %2 %3")
+        .arg(QDir::toNativeSeparators(where), QDir::toNativeSeparators(path), who);
+}
+
+namespace {
 
 // Root's look at a program folder: everything the programs could read,
 // run or write there, at every depth, and what a link there leads to, for
@@ -635,55 +718,18 @@ private:
         return enter(stack, fd, real);
     }
 
-    // Follows the link shown, whose text is text, from the folder at
-    // folder (its real path) as the kernel does, link after link, judging
-    // every folder a name is looked up in on the way: another user who may
-    // change one of them could put his own in place of what follows it. A
-    // folder with the sticky bit keeps root's entries root's. Empty when
-    // none is another user's to change (or the link leads nowhere).
+    // The first folder on the way of the link shown, whose text is text,
+    // from the folder at folder (its real path), that another user may
+    // change (otherOnTheWay); empty when none is.
     static QString onTheWay(const QString& folder, const QByteArray& text, const QString& shown)
     {
-        const auto parts = [](const QByteArray& t) {
-            return QFile::decodeName(t).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        };
-        QStringList rest = parts(text);
-        QString current = text.startsWith('/') ? QString() : folder; // empty: the root
-        int links = 0;
-        while (!rest.isEmpty()) {
-            const QString part = rest.takeFirst();
-            if (part == QLatin1String("."))
-                continue;
-            if (part == QLatin1String("..")) {
-                current = current.section(QLatin1Char('/'), 0, -2);
-                continue;
-            }
-            const QString next = current + QLatin1Char('/') + part;
-            struct stat here {};
-            struct stat below {};
-            if (::lstat(current.isEmpty() ? "/" : QFile::encodeName(current).constData(), &here) != 0
-                || ::lstat(QFile::encodeName(next).constData(), &below) != 0)
-                return {};
-            QString who = otherWriter(here);
-            if (!who.isEmpty() && here.st_uid == 0 && (here.st_mode & S_ISVTX) != 0 && below.st_uid == 0)
-                who.clear();
-            if (!who.isEmpty())
-                return QStringLiteral("Priečinok %1, cez ktorý vedie odkaz %2, %3")
-                    .arg(QDir::toNativeSeparators(current.isEmpty() ? QStringLiteral("/") : current),
-                         QDir::toNativeSeparators(shown), who);
-            if (S_ISLNK(below.st_mode)) {
-                char target[4096];
-                const ssize_t n = ::readlink(QFile::encodeName(next).constData(), target, sizeof target);
-                if (n <= 0 || size_t(n) >= sizeof target || ++links > 40)
-                    return {};
-                const QByteArray t(target, int(n));
-                rest = parts(t) + rest;
-                if (t.startsWith('/'))
-                    current.clear();
-                continue;
-            }
-            current = next;
-        }
-        return {};
+        QString where;
+        QString who;
+        QString link;
+        if (!otherOnTheWay(folder, text, where, who, link))
+            return {};
+        return QStringLiteral("Priečinok %1, cez ktorý vedie odkaz %2, %3")
+            .arg(QDir::toNativeSeparators(where), QDir::toNativeSeparators(shown), who);
     }
 
     static QString descriptorPath(int fd)
@@ -718,12 +764,15 @@ bool shippedOnly(const QString& folder)
 
 } // namespace
 
-QString rootRefusal(const QStringList& folders)
+QString rootRefusal(const QStringList& folders, const QStringList& foldersAlone)
 {
     if (::geteuid() != 0)
         return {};
+    const qsizetype whole = folders.size();
+    const QStringList all = folders + foldersAlone;
     QStringList judged;
-    for (const QString& folder : folders) {
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QString& folder = all.at(i);
         if (folder.isEmpty())
             continue;
         // One folder named twice (the single user's layout) is looked at once.
@@ -731,18 +780,22 @@ QString rootRefusal(const QStringList& folders)
         if (judged.contains(real))
             continue;
         judged << real;
-        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st {};
-        QString found;
-        if (::fstat(fd, &st) == 0) {
-            if (const QString who = otherWriter(st); !who.isEmpty())
-                found = QStringLiteral("Priečinok %1 %2").arg(QDir::toNativeSeparators(folder), who);
-            else
-                found = RootsLook().below(fd, folder);
+        // The way first: what lies beyond a folder another user may swap is
+        // his to choose.
+        QString found = othersOnTheWay(folder);
+        if (found.isEmpty()) {
+            const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            struct stat st {};
+            if (::fstat(fd, &st) == 0) {
+                if (const QString who = otherWriter(st); !who.isEmpty())
+                    found = QStringLiteral("Priečinok %1 %2").arg(QDir::toNativeSeparators(folder), who);
+                else if (i < whole)
+                    found = RootsLook().below(fd, folder);
+            }
+            ::close(fd);
         }
-        ::close(fd);
         if (found.isEmpty())
             continue;
         if (shippedOnly(folder))
@@ -814,7 +867,7 @@ int openJudged(const QString& path, bool script)
     }
     struct stat inFolder {};
     struct stat st {};
-    if (::fstat(folder.fd(), &inFolder) != 0 || ::fstat(fd, &st) != 0) {
+    if (::fstat(folder.fd(), &inFolder) != 0 || freshStat(fd, st) != 0) {
         err = errno;
         ::close(fd);
         errno = err;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <sys/types.h>
 
@@ -97,16 +98,29 @@ QString cannotWriteCode(int err);
 
 // Root does not work where another user could change what it reads, runs
 // or writes: the program folder and the shipped folder beside the programs
-// (one folder named twice is looked at once), and everything in them at every depth,
-// folders and files alike, and what a link there leads to (the programs
-// follow a link in a folder only root may write), with every folder on the
-// way to it. Where one of them belongs to another user or may be written by
-// its group or others, for root the Slovak sentence naming the first one
-// met (and the link that leads to it) and saying to run the program as a
-// member of its group (in the shipped folder alone: to install the programs
-// again); empty when root may work there, and for anyone else. Nothing is
-// changed.
-QString rootRefusal(const QStringList& folders);
+// (one folder named twice is looked at once), and everything in them at
+// every depth, folders and files alike, and what a link there leads to (the
+// programs follow a link in a folder only root may write), with every folder
+// on the way to it; and every folder on the way to each folder itself, from
+// the root of the file system, through the links it is spelled with (a
+// MARLIT_HOME that names a link). Where one of them belongs to another user
+// or may be written by its group or others (a folder with the sticky bit
+// that is root's keeps root's entries root's), for root the Slovak sentence
+// naming the first one met (and the link that leads to it) and saying to
+// run the program as a member of its group (in the shipped folder alone: to
+// install the programs again); empty when root may work there, and for
+// anyone else. foldersAlone are judged themselves with the way to them, not
+// what they hold. Nothing is changed.
+QString rootRefusal(const QStringList& folders, const QStringList& foldersAlone = {});
+// The first folder on the way to folder from the root of the file system,
+// through each link it is spelled with, that a user other than this one and
+// root may change: one of another user, or one its group or others may
+// write (but one of root's or this user's with the sticky bit, over an
+// entry of root's or this user's). The Slovak words naming it and who may
+// change it ("Priečinok … na ceste k priečinku … môže meniť skupina …", or
+// "…, cez ktorý vedie odkaz …, …"); empty when there is none. folder itself
+// is not judged.
+QString othersOnTheWay(const QString& folder);
 // The error box's code of that refusal: "080".
 QString rootRefusalCode();
 

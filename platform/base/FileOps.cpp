@@ -129,7 +129,7 @@ void FileLock::create(const QString& path)
         fail(QStringLiteral("Cannot create "), errno);
     // Seen under its name only once locked, never over a file there, and
     // only as the file locked.
-    if (const int err = commitTemporaryAt(folder, temporary, name, written, false))
+    if (const int err = commitTemporaryAt(folder, temporary, name, written, false, fd))
         fail(QStringLiteral("Cannot create "), err);
     fd_ = fd;
     path_ = path;

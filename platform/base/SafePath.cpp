@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/file.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -47,6 +48,34 @@ void hook(const char* stage, const QString& path)
     }
     if (f)
         f(stage, path);
+}
+
+std::atomic<bool> flagsRefused{false};
+
+// renameat2 with flags as the file system answers it; a test makes it answer
+// as a FUSE mount (bindfs) does, which has neither the exchange nor the
+// refusal to replace.
+int renameWithFlags(int fromDir, const char* from, int toDir, const char* to, unsigned flags)
+{
+    if (flags != 0 && flagsRefused.load(std::memory_order_acquire)) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::renameat2(fromDir, from, toDir, to, flags);
+}
+
+bool cannotDo(int err)
+{
+    return err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP;
+}
+
+// A FUSE mount keeps a file's attributes for a while (a second by default):
+// the name left after another name of the file went is still shown with
+// both, and judged a file with several names. Asked of the file system anew.
+void refreshAttributes(int dirFd, const char* name)
+{
+    struct statx sx {};
+    ::statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_NLINK | STATX_INO, &sx);
 }
 
 thread_local QString lastRefused;
@@ -329,7 +358,7 @@ int openAt(const OpenFolder& folder, const QByteArray& name, int flags, mode_t m
             return -1;
         }
         struct stat st {};
-        if (::fstat(pathFd, &st) != 0) {
+        if (freshStat(pathFd, st) != 0) {
             const int err = errno;
             ::close(pathFd);
             errno = err;
@@ -345,7 +374,7 @@ int openAt(const OpenFolder& folder, const QByteArray& name, int flags, mode_t m
             pathFd = ::openat(folder.fd(), name.constData(), O_PATH | O_CLOEXEC);
             if (pathFd < 0)
                 return -1;
-            if (::fstat(pathFd, &st) != 0) {
+            if (freshStat(pathFd, st) != 0) {
                 const int err = errno;
                 ::close(pathFd);
                 errno = err;
@@ -406,6 +435,33 @@ int openPath(const QString& path, int flags, mode_t mode)
         return -1;
     }
     return openAt(folder, name, flags, mode);
+}
+
+int freshStatAt(int dirFd, const char* name, struct stat& st, int flags)
+{
+    struct statx sx {};
+    if (::statx(dirFd, name, flags | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &sx) != 0)
+        return -1;
+    st = {};
+    st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    st.st_ino = sx.stx_ino;
+    st.st_mode = sx.stx_mode;
+    st.st_nlink = sx.stx_nlink;
+    st.st_uid = sx.stx_uid;
+    st.st_gid = sx.stx_gid;
+    st.st_rdev = makedev(sx.stx_rdev_major, sx.stx_rdev_minor);
+    st.st_size = off_t(sx.stx_size);
+    st.st_blksize = blksize_t(sx.stx_blksize);
+    st.st_blocks = blkcnt_t(sx.stx_blocks);
+    st.st_atim = {time_t(sx.stx_atime.tv_sec), long(sx.stx_atime.tv_nsec)};
+    st.st_mtim = {time_t(sx.stx_mtime.tv_sec), long(sx.stx_mtime.tv_nsec)};
+    st.st_ctim = {time_t(sx.stx_ctime.tv_sec), long(sx.stx_ctime.tv_nsec)};
+    return 0;
+}
+
+int freshStat(int fd, struct stat& st)
+{
+    return freshStatAt(fd, "", st, AT_EMPTY_PATH);
 }
 
 int statPath(const QString& path, struct stat& st)
@@ -591,10 +647,11 @@ int renamePath(const QString& from, const QString& to, bool replace)
     hook("rename", to);
     if (replace)
         return ::renameat(fromFolder.fd(), fromName.constData(), toFolder.fd(), toName.constData()) == 0 ? 0 : errno;
-    if (::renameat2(fromFolder.fd(), fromName.constData(), toFolder.fd(), toName.constData(), RENAME_NOREPLACE) == 0)
+    if (renameWithFlags(fromFolder.fd(), fromName.constData(), toFolder.fd(), toName.constData(), RENAME_NOREPLACE)
+        == 0)
         return 0;
     int err = errno;
-    if (err != EINVAL && err != ENOSYS && err != ENOTSUP)
+    if (!cannotDo(err))
         return err;
     // A file system that cannot refuse the replacement itself: a hard link
     // never replaces (folders cannot be linked).
@@ -602,10 +659,11 @@ int renamePath(const QString& from, const QString& to, bool replace)
     if (::fstatat(fromFolder.fd(), fromName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)) {
         if (::linkat(fromFolder.fd(), fromName.constData(), toFolder.fd(), toName.constData(), 0) == 0) {
             ::unlinkat(fromFolder.fd(), fromName.constData(), 0);
+            refreshAttributes(toFolder.fd(), toName.constData());
             return 0;
         }
         err = errno;
-        if (err != EPERM && err != EINVAL && err != ENOSYS && err != ENOTSUP)
+        if (err != EPERM && !cannotDo(err))
             return err;
     }
     if (::fstatat(toFolder.fd(), toName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
@@ -762,42 +820,182 @@ bool sameFile(const struct stat& a, const struct stat& b)
 int holdsWritten(int folderFd, const QByteArray& name, const struct stat& written)
 {
     struct stat st {};
-    if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (freshStatAt(folderFd, name.constData(), st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
     if (sameFile(st, written))
         return 0;
     return S_ISREG(st.st_mode) && st.st_nlink > 1 ? EMLINK : ELOOP;
 }
 
-bool cannotDo(int err)
+// A folder of this user's alone, made beside name for one commit and
+// removed with it: what is moved in there no other member can rename, swap
+// or replace.
+class OwnFolder {
+public:
+    OwnFolder() = default;
+    OwnFolder(const OwnFolder&) = delete;
+    OwnFolder& operator=(const OwnFolder&) = delete;
+    ~OwnFolder()
+    {
+        if (fd_ < 0)
+            return;
+        // Only the folder made here, and only empty: one another member
+        // renamed it to stays where he put it.
+        struct stat now {};
+        if (::fstatat(dir_, name_.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, made_))
+            ::unlinkat(dir_, name_.constData(), AT_REMOVEDIR);
+        ::close(fd_);
+    }
+
+    // 0, or the errno.
+    int make(int dir, const QByteArray& name)
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QByteArray candidate = leftoverPrefix(name) + QFile::encodeName(unusedName());
+            if (::mkdirat(dir, candidate.constData(), 0700) != 0) {
+                if (errno == EEXIST)
+                    continue;
+                return errno;
+            }
+            // Judged as opened: a folder another member swapped in at once
+            // is his, and left to him.
+            const int fd = ::openat(dir, candidate.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            struct stat st {};
+            if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) {
+                if (fd >= 0)
+                    ::close(fd);
+                continue;
+            }
+            if ((st.st_mode & 077) != 0) {
+                // A default ACL of the folder gave the group its access.
+                char proc[64];
+                std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+                if (::chmod(proc, 0700) != 0 || ::fstat(fd, &st) != 0 || (st.st_mode & 077) != 0) {
+                    ::close(fd);
+                    ::unlinkat(dir, candidate.constData(), AT_REMOVEDIR);
+                    return EPERM;
+                }
+            }
+            dir_ = dir;
+            name_ = candidate;
+            fd_ = fd;
+            made_ = st;
+            return 0;
+        }
+        return EAGAIN;
+    }
+
+    int fd() const { return fd_; }
+
+private:
+    int dir_ = -1;
+    QByteArray name_;
+    int fd_ = -1;
+    struct stat made_ {};
+};
+
+// A FUSE mount (libfuse's own, bindfs) takes each name of a file for a file
+// of its own: it only renames a name that goes while a descriptor of it is
+// open (to ".fuse_hidden…"), so that the file keeps a second name until the
+// descriptor closes, and a lock (flock) taken through one name is not seen
+// through another. The descriptor the caller keeps of the file written
+// (locked, as createTemporaryAt made it) is opened anew at name and locked
+// there before the temporary name goes. Where both names are one file to
+// the kernel, the new descriptor cannot take the lock the kept one holds,
+// and the kept one stays as it is.
+void moveDescriptor(int dir, const QByteArray& name, const struct stat& written, int held)
 {
-    return err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP;
+    if (held < 0)
+        return;
+    const int status = ::fcntl(held, F_GETFL);
+    const int descriptor = ::fcntl(held, F_GETFD);
+    if (status < 0 || descriptor < 0)
+        return;
+    const int fd = ::openat(dir, name.constData(), (status & (O_ACCMODE | O_APPEND)) | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && sameFile(st, written) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        const off_t at = ::lseek(held, 0, SEEK_CUR);
+        if (at >= 0)
+            ::lseek(fd, at, SEEK_SET);
+        ::dup3(fd, held, (descriptor & FD_CLOEXEC) != 0 ? O_CLOEXEC : 0);
+    }
+    ::close(fd);
+}
+
+// Puts the file written in place where the file system can neither exchange
+// two names nor refuse to replace one (a FUSE mount such as bindfs). The
+// temporary name is first moved into a folder of this user's own and judged
+// there: anything another member swapped in goes back to the temporary
+// name, and name keeps what it held. From that folder nobody else can take
+// it, so a plain rename replaces name with the file written and nothing
+// else; without replace a hard link takes name only where nothing stands
+// (EEXIST). Never a moment without the old file or the new at name.
+int commitWithoutExchange(const OpenFolder& folder, const QByteArray& temporary, const QByteArray& name,
+                          const struct stat& written, bool replace, int held,
+                          const std::function<int(int)>& swapped)
+{
+    static const char kInside[] = "subor";
+    const int dir = folder.fd();
+    OwnFolder own;
+    if (const int err = own.make(dir, name))
+        return err;
+    if (::renameat(dir, temporary.constData(), own.fd(), kInside) != 0) {
+        const int err = errno;
+        const int there = holdsWritten(dir, temporary, written);
+        return there == 0 ? err : swapped(there);
+    }
+    const auto back = [&] { ::renameat(own.fd(), kInside, dir, temporary.constData()); };
+    if (const int err = holdsWritten(own.fd(), kInside, written)) {
+        back();
+        return swapped(err);
+    }
+    if (replace) {
+        if (::renameat(own.fd(), kInside, dir, name.constData()) != 0) {
+            const int err = errno;
+            back();
+            return err;
+        }
+        return 0;
+    }
+    if (::linkat(own.fd(), kInside, dir, name.constData(), 0) != 0) {
+        int err = errno;
+        if (err == EPERM || cannotDo(err)) {
+            // Without hard links either: a check before the rename.
+            struct stat st {};
+            if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+                err = EEXIST;
+            else if (errno != ENOENT)
+                err = errno;
+            else if (::renameat(own.fd(), kInside, dir, name.constData()) == 0)
+                return 0;
+            else
+                err = errno;
+        }
+        back();
+        return err;
+    }
+    moveDescriptor(dir, name, written, held);
+    ::unlinkat(own.fd(), kInside, 0);
+    refreshAttributes(dir, name.constData());
+    return 0;
 }
 
 } // namespace
 
 int commitTemporaryAt(const OpenFolder& folder, const QByteArray& temporary, const QByteArray& name,
-                      const struct stat& written, bool replace)
+                      const struct stat& written, bool replace, int held)
 {
     const int dir = folder.fd();
     const char* const from = temporary.constData();
     const char* const to = name.constData();
-    const auto swapped = [&](int err) {
+    const std::function<int(int)> swapped = [&](int err) {
         return refuse(join(folder.path(), QFile::decodeName(temporary)), err == ENOENT ? ELOOP : err);
     };
     if (const int err = holdsWritten(dir, temporary, written))
         return err == ENOENT ? ENOENT : swapped(err);
     hook("rename", join(folder.path(), QFile::decodeName(name)));
-    // Judged at name once moved: anything else than the file written goes
-    // back to the temporary name.
-    const auto judgeMoved = [&]() {
-        const int err = holdsWritten(dir, name, written);
-        if (err == 0)
-            return 0;
-        if (::renameat2(dir, to, dir, from, RENAME_NOREPLACE) != 0 && cannotDo(errno))
-            ::renameat(dir, to, dir, from);
-        return swapped(err);
-    };
     for (int attempt = 0; attempt < 4; ++attempt) {
         struct stat there {};
         const bool taken = ::fstatat(dir, to, &there, AT_SYMLINK_NOFOLLOW) == 0;
@@ -808,14 +1006,14 @@ int commitTemporaryAt(const OpenFolder& folder, const QByteArray& temporary, con
         if (taken) {
             if (S_ISDIR(there.st_mode))
                 return EISDIR;
-            if (::renameat2(dir, from, dir, to, RENAME_EXCHANGE) == 0) {
+            if (renameWithFlags(dir, from, dir, to, RENAME_EXCHANGE) == 0) {
                 // The file replaced now stands at the temporary name.
                 struct stat replaced {};
                 int err = holdsWritten(dir, name, written);
                 if (err == 0 && ::fstatat(dir, from, &replaced, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(replaced.st_mode))
                     err = EISDIR;
                 if (err != 0) {
-                    ::renameat2(dir, from, dir, to, RENAME_EXCHANGE);
+                    renameWithFlags(dir, from, dir, to, RENAME_EXCHANGE);
                     return err == EISDIR ? EISDIR : swapped(err);
                 }
                 ::unlinkat(dir, from, 0);
@@ -826,34 +1024,23 @@ int commitTemporaryAt(const OpenFolder& folder, const QByteArray& temporary, con
                 continue; // removed meanwhile: put in place as a new name
             if (!cannotDo(err))
                 return err;
-            // A file system without the exchange: a plain rename, judged
-            // after it (what it replaced is gone then).
-            if (::renameat(dir, from, dir, to) != 0)
-                return errno;
-            return judgeMoved();
+            return commitWithoutExchange(folder, temporary, name, written, true, held, swapped);
         }
-        if (::renameat2(dir, from, dir, to, RENAME_NOREPLACE) == 0)
-            return judgeMoved();
+        if (renameWithFlags(dir, from, dir, to, RENAME_NOREPLACE) == 0) {
+            // Judged at name once moved: anything else than the file
+            // written goes back to the temporary name.
+            const int err = holdsWritten(dir, name, written);
+            if (err == 0)
+                return 0;
+            renameWithFlags(dir, to, dir, from, RENAME_NOREPLACE);
+            return swapped(err);
+        }
         int err = errno;
         if (err == EEXIST)
             continue; // made meanwhile
         if (!cannotDo(err))
             return err;
-        // A file system that cannot refuse the replacement itself: a hard
-        // link never replaces, and it is judged before the temporary name
-        // goes.
-        if (::linkat(dir, from, dir, to, 0) != 0) {
-            err = errno;
-            if (err == EEXIST)
-                continue;
-            return err;
-        }
-        if (const int wrong = holdsWritten(dir, name, written)) {
-            ::unlinkat(dir, to, 0);
-            return swapped(wrong);
-        }
-        ::unlinkat(dir, from, 0);
-        return 0;
+        return commitWithoutExchange(folder, temporary, name, written, replace, held, swapped);
     }
     return EAGAIN;
 }
@@ -889,6 +1076,14 @@ void removeLeftovers(const OpenFolder& folder, const std::function<bool(const QB
     ::closedir(dir);
     const time_t now = std::time(nullptr);
     for (const QByteArray& n : found) {
+        // The folder of a commit killed midway on a file system without the
+        // exchange (only its maker's), with the file it was putting in place.
+        struct stat own {};
+        if (::fstatat(folder.fd(), n.constData(), &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(own.st_mode)) {
+            if (own.st_uid == ::geteuid() && (own.st_mode & 077) == 0 && now - own.st_mtime > 60)
+                removeTreeAt(folder, n);
+            continue;
+        }
         const int fd = ::openat(folder.fd(), n.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
@@ -912,6 +1107,11 @@ void setPathHook(std::function<void(const char* stage, const QString& path)> f)
     const std::lock_guard<std::mutex> lock(hookMutex);
     hookFunction() = std::move(f);
     hookSet.store(static_cast<bool>(hookFunction()), std::memory_order_release);
+}
+
+void setRenameFlagsRefused(bool refused)
+{
+    flagsRefused.store(refused, std::memory_order_release);
 }
 
 } // namespace testing

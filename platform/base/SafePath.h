@@ -85,6 +85,14 @@ int openAt(const OpenFolder& folder, const QByteArray& name, int flags, mode_t m
 // 0, or the errno.
 int statPath(const QString& path, struct stat& st);
 
+// fstatat(2) as the file system answers it now: a FUSE mount keeps a file's
+// attributes for a while (a second by default), so that a second name made
+// or gone meanwhile, by this process or another member's, is not shown yet.
+// For judging a file's names. 0, or -1 with errno.
+int freshStatAt(int dirFd, const char* name, struct stat& st, int flags);
+// The same of an open descriptor (an O_PATH one too).
+int freshStat(int fd, struct stat& st);
+
 // Removes the file (or link) at path, never what a link leads to. 0, or the
 // errno (ENOENT when nothing is there).
 int removePath(const QString& path);
@@ -180,11 +188,17 @@ int createTemporaryAt(const OpenFolder& folder, const QByteArray& name, QByteArr
 // temporary name is judged before the rename, and name once more after it:
 // the rename exchanges the two names where the file system can, so that
 // what stood at name comes back when name then holds anything but the file
-// written. Such a swap is refused with ELOOP (EMLINK for a second name of
-// another file), the refusal naming the temporary name (refusedPath of the
-// target names it too). 0, or the errno.
+// written. Where it cannot (a FUSE mount such as bindfs), the temporary file
+// is moved into a folder of this user's own beside it and judged there
+// before it takes name: name holds what it held or the file written, never
+// nothing and never another member's file. Such a swap is refused with
+// ELOOP (EMLINK for a second name of another file), the refusal naming the
+// temporary name (refusedPath of the target names it too). held: a
+// descriptor of the file written that the caller keeps open, if any; it may
+// be opened anew on the file at name (a FUSE mount keeps an open file's
+// name that goes as a second one). 0, or the errno.
 int commitTemporaryAt(const OpenFolder& folder, const QByteArray& temporary, const QByteArray& name,
-                      const struct stat& written, bool replace);
+                      const struct stat& written, bool replace, int held = -1);
 // Removes the temporary name when it still holds the file written; a link
 // or file another member put in its place stays for the refusal to name.
 void removeTemporaryAt(const OpenFolder& folder, const QByteArray& temporary, const struct stat& written);
@@ -204,6 +218,9 @@ namespace testing {
 // "remove" before a folder's contents are removed, "rename" before a rename.
 // For tests only; empty by default.
 void setPathHook(std::function<void(const char* stage, const QString& path)> hook);
+// Makes every rename with flags (the exchange of two names, the rename that
+// never replaces) fail with EINVAL, as on a file system that has neither.
+void setRenameFlagsRefused(bool refused);
 } // namespace testing
 
 } // namespace platform

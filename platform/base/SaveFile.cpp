@@ -222,7 +222,7 @@ void copyInto(int source, const QString& from, const QString& to, bool replace)
         // file that is not whole.
         if (::fsync(copy) != 0 || ::fstat(copy, &written) != 0)
             throw failed(systemErrorText(errno));
-        if (const int err = commitTemporaryAt(folder, temporary, name, written, replace)) {
+        if (const int err = commitTemporaryAt(folder, temporary, name, written, replace, copy)) {
             // Its temporary name swapped by another member.
             if (err == ELOOP || err == EMLINK)
                 throw InOutError(cannotWriteText(to, err), cannotWriteCode(err));

@@ -158,7 +158,7 @@ int createLockFile(const OpenFolder& folder, const QByteArray& name, const QStri
     if (::fchmod(fd, vzor.st_mode & (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP)) != 0 || ::fstat(fd, &written) != 0)
         err = errno;
     if (err == 0)
-        err = commitTemporaryAt(folder, temporary, name, written, false);
+        err = commitTemporaryAt(folder, temporary, name, written, false, fd);
     if (err != 0) {
         if (::fstat(fd, &written) == 0)
             removeTemporaryAt(folder, temporary, written);
@@ -175,7 +175,14 @@ int createLockFile(const OpenFolder& folder, const QByteArray& name, const QStri
 int openLockFile(const OpenFolder& folder, const QByteArray& name, const QString& like, int& err)
 {
     for (int attempt = 0;; ++attempt) {
-        const int fd = openAt(folder, name, O_RDWR | O_NOFOLLOW);
+        int fd = openAt(folder, name, O_RDWR | O_NOFOLLOW);
+        // Where the file system cannot refuse to replace a name, another
+        // copy puts its new file in place through a second name that goes
+        // at once: looked at again for a moment before it is refused.
+        for (int wait = 0; fd < 0 && errno == EMLINK && wait < 50; ++wait) {
+            ::usleep(10000);
+            fd = openAt(folder, name, O_RDWR | O_NOFOLLOW);
+        }
         if (fd >= 0 || errno != ENOENT) {
             err = fd >= 0 ? 0 : errno;
             return fd;

@@ -39,6 +39,11 @@ int WorkFolder::remove()
         return 0;
     if (const int err = removeAllButLock(dir_.path()))
         return err;
+    if (dir_.remove() == 0)
+        return 0;
+    // A FUSE mount keeps a file removed while it is open under a hidden name
+    // of its own until it is let go: the lock file's, here.
+    lock_.unlock();
     return dir_.remove();
 }
 

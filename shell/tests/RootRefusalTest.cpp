@@ -44,6 +44,51 @@ TEST(RootRefusal, RootIsRefusedInAGroupsFolderAndWorksInItsOwn)
     EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("Kód riešenia:080"))) << boxes[0].toStdString();
 }
 
+// Root's program folder in a folder the group may write (a member could
+// swap in a folder of his own meanwhile), with the runtime and temporary
+// folders the group's too: the program's main refuses at once naming the
+// folder above (code 080), and writes nothing anywhere another user may
+// write, neither the lock nor Qt's runtime folder.
+TEST(RootRefusal, RootsProgramFolderUnderAFolderTheGroupMayWriteIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the refusal is root's";
+    const gid_t skupina = testsupport::unusedGid();
+    QTemporaryDir top;
+    const QString nad = top.filePath(QStringLiteral("nad"));
+    const QString p = nad + QStringLiteral("/ucto");
+    const QString spolocny = top.filePath(QStringLiteral("spolocny"));
+    const QString domov = top.filePath(QStringLiteral("domov"));
+    ASSERT_TRUE(QDir().mkpath(p + QStringLiteral("/INI")));
+    ASSERT_TRUE(QDir().mkpath(spolocny));
+    ASSERT_TRUE(QDir().mkpath(domov));
+    for (const QString& f : {top.path(), p, p + QStringLiteral("/INI")})
+        ASSERT_TRUE(testsupport::setMode(f, 0755));
+    ASSERT_TRUE(testsupport::setMode(domov, 0700));
+    for (const QString& f : {nad, spolocny}) {
+        ASSERT_EQ(::chown(QFile::encodeName(f).constData(), 0, skupina), 0);
+        ASSERT_TRUE(testsupport::setMode(f, 02770));
+    }
+    const QStringList pred = testsupport::folderListing(nad);
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), spolocny);
+    env.insert(QStringLiteral("TMPDIR"), spolocny);
+    env.insert(QStringLiteral("HOME"), domov);
+
+    const testsupport::ScriptedRun run = testsupport::runScriptedMain(QStringLiteral(MARLIT2014_SCRIPTED), p, {}, env);
+
+    EXPECT_TRUE(run.ended) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+    EXPECT_EQ(run.texts.size(), 1) << run.output.toStdString();
+    const QString box = run.shown(QStringLiteral("ErrorBox")).value(0);
+    EXPECT_TRUE(box.startsWith(QStringLiteral("Priečinok ") + nad + QStringLiteral(" na ceste k priečinku ") + p))
+        << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("môže meniť skupina"))) << box.toStdString();
+    EXPECT_TRUE(box.endsWith(QStringLiteral("Kód riešenia:080"))) << box.toStdString();
+    EXPECT_EQ(testsupport::folderListing(nad), pred);
+    EXPECT_TRUE(QDir(spolocny).isEmpty());
+}
+
 namespace startup {
 
 // The program's main started by root in root's own program folder (root's

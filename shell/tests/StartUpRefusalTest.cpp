@@ -178,22 +178,31 @@ TEST_F(StartUpRefusalTest, AFolderSwappedForALinkForOneCallIsRefusedByName)
     }
 }
 
-// Another member's link at this member's own DBConn.<user>.ini: not read
-// through, the start falls back to DBConn.ini and opens the organisation,
-// and the program's own file replaces the link; a link at DBConn.ini itself
-// is named (078) and replaced once the user has chosen. The file a link
-// leads to keeps every byte.
-TEST_F(StartUpRefusalTest, AMembersLinkAtTheFilesThatRememberTheOrganisationLocksNobodyOut)
+// Another member's link, folder (empty or not) or FIFO at this member's own
+// DBConn.<user>.ini: not read, the start falls back to DBConn.ini and opens
+// the organisation, and the program's own file takes the name; the same at
+// DBConn.ini itself is named (078) and replaced once the user has chosen.
+// The file a link leads to keeps every byte; a folder with anything in it is
+// moved aside under a name of its own, what it holds untouched, an empty one
+// goes.
+TEST_F(StartUpRefusalTest, AMembersLinkOrFolderAtTheFilesThatRememberTheOrganisationLocksNobodyOut)
 {
     QTemporaryDir vonku;
     const QString cudzi = vonku.filePath(QStringLiteral("cudzi.ini"));
+    enum Co { Odkaz, PrazdnyPriecinok, PlnyPriecinok, Fifo };
     const struct {
         const char* nazov;
         QString subor; // below INI/
+        Co co;
         const char* kod; // of the one error box; nullptr: none
     } pripady[] = {
-        {"another member's link at zuzana's own file", QStringLiteral("DBConn.zuzana.ini"), nullptr},
-        {"a link at the shared file", QStringLiteral("DBConn.ini"), "078"},
+        {"another member's link at zuzana's own file", QStringLiteral("DBConn.zuzana.ini"), Odkaz, nullptr},
+        {"an empty folder at zuzana's own file", QStringLiteral("DBConn.zuzana.ini"), PrazdnyPriecinok, nullptr},
+        {"a folder with a file at zuzana's own file", QStringLiteral("DBConn.zuzana.ini"), PlnyPriecinok, nullptr},
+        {"a FIFO at zuzana's own file", QStringLiteral("DBConn.zuzana.ini"), Fifo, nullptr},
+        {"a link at the shared file", QStringLiteral("DBConn.ini"), Odkaz, "078"},
+        {"a folder with a file at the shared file", QStringLiteral("DBConn.ini"), PlnyPriecinok, "078"},
+        {"a FIFO at the shared file", QStringLiteral("DBConn.ini"), Fifo, "078"},
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.nazov);
@@ -207,7 +216,21 @@ TEST_F(StartUpRefusalTest, AMembersLinkAtTheFilesThatRememberTheOrganisationLock
         const testsupport::FileState pred = testsupport::fileState(cudzi);
         const QString cesta = folder.filePath(QStringLiteral("INI/") + p.subor);
         QFile::remove(cesta);
-        ASSERT_TRUE(QFile::link(cudzi, cesta));
+        switch (p.co) {
+        case Odkaz:
+            ASSERT_TRUE(QFile::link(cudzi, cesta));
+            break;
+        case PlnyPriecinok:
+            ASSERT_TRUE(QDir().mkpath(cesta));
+            ASSERT_TRUE(QFile::copy(cudzi, cesta + QStringLiteral("/jeho.ini")));
+            break;
+        case PrazdnyPriecinok:
+            ASSERT_TRUE(QDir().mkpath(cesta));
+            break;
+        case Fifo:
+            ASSERT_EQ(::mkfifo(QFile::encodeName(cesta).constData(), 0660), 0);
+            break;
+        }
 
         Answers a;
         a.chooseName = QStringLiteral("Firma");
@@ -227,14 +250,26 @@ TEST_F(StartUpRefusalTest, AMembersLinkAtTheFilesThatRememberTheOrganisationLock
             EXPECT_TRUE(boxy.isEmpty()) << boxy.join('\n').toStdString();
         }
         EXPECT_EQ(testsupport::fileState(cudzi), pred);
-        // The program's own file in the link's place, and each member's
-        // choice kept.
+        // The program's own file in its place, and each member's choice kept.
         for (const QString& subor : {cesta, folder.filePath(QStringLiteral("INI/DBConn.zuzana.ini"))}) {
-            EXPECT_FALSE(QFileInfo(subor).isSymLink()) << subor.toStdString();
+            EXPECT_TRUE(QFileInfo(subor).isFile() && !QFileInfo(subor).isSymLink()) << subor.toStdString();
             EXPECT_EQ(ini::IniFile(subor).readString(QStringLiteral("ConnectPath"), QStringLiteral("Value")),
                       masterPath(kIco))
                 << subor.toStdString();
         }
+        // A folder with anything in it beside, under a name of its own.
+        const QStringList bokom = QDir(folder.filePath(QStringLiteral("INI")))
+                                      .entryList({p.subor + QStringLiteral(".priecinok-*")}, QDir::AllEntries);
+        if (p.co == PlnyPriecinok) {
+            ASSERT_EQ(bokom.size(), 1);
+            const QString jeho = folder.filePath(QStringLiteral("INI/") + bokom[0] + QStringLiteral("/jeho.ini"));
+            EXPECT_EQ(ini::IniFile(jeho).readString(QStringLiteral("ConnectPath"), QStringLiteral("Value")),
+                      QStringLiteral("/niekde/inde/Master/Master.add"));
+        } else {
+            EXPECT_TRUE(bokom.isEmpty()) << bokom.join(' ').toStdString();
+        }
+        if (!bokom.isEmpty())
+            QDir(folder.filePath(QStringLiteral("INI/") + bokom[0])).removeRecursively();
     }
 }
 

@@ -34,8 +34,10 @@ struct ScriptedRun {
 // Runs program with MARLIT_HOME set to home, headless, with a runtime
 // folder of its own (so that no other copy's single-instance lock stops it).
 // What ships with the programs it reads from shipped, or from home where
-// none is named (one folder, as a single user's build lays it out).
-inline ScriptedRun runScriptedMain(const QString& program, const QString& home, const QString& shipped = {})
+// none is named (one folder, as a single user's build lays it out). What
+// extra holds is set over that (an empty value: removed).
+inline ScriptedRun runScriptedMain(const QString& program, const QString& home, const QString& shipped = {},
+                                   const QProcessEnvironment& extra = {})
 {
     ScriptedRun run;
     QTemporaryDir runtime;
@@ -45,6 +47,12 @@ inline ScriptedRun runScriptedMain(const QString& program, const QString& home, 
     env.insert(QString::fromLatin1(kShippedFolderVariable), shipped.isEmpty() ? home : shipped);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    for (const QString& name : extra.keys()) {
+        if (extra.value(name).isEmpty())
+            env.remove(name);
+        else
+            env.insert(name, extra.value(name));
+    }
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(runtime.path());
     process.setProcessChannelMode(QProcess::MergedChannels);

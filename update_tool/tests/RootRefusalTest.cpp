@@ -185,3 +185,42 @@ TEST(RootRefusal, TheUpdateToolsMainJudgesTheInstallationAndWhatShipsBesideIt)
         EXPECT_EQ(po, pred);
     }
 }
+
+// Root's program folder, or the installation folder InstallPath.ini names,
+// in a folder the group may write: the tool refuses at once naming that
+// folder (code 080), and nothing changes in it.
+TEST(RootRefusal, UnderAFolderTheGroupMayWriteTheUpdateToolIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the refusal is root's";
+    const gid_t skupina = testsupport::unusedGid();
+    for (const bool instalacia : {false, true}) {
+        SCOPED_TRACE(instalacia ? "the installation folder" : "the program folder");
+        QTemporaryDir top;
+        const QString nad = top.filePath(QStringLiteral("nad"));
+        const QString vonku = top.filePath(QStringLiteral("vonku"));
+        const QString p = (instalacia ? vonku : nad) + QStringLiteral("/ucto");
+        const QString install = (instalacia ? nad : vonku) + QStringLiteral("/ucto");
+        ASSERT_TRUE(QDir().mkpath(p));
+        ASSERT_TRUE(QDir().mkpath(install + QStringLiteral("/Database")));
+        for (const QString& f : {top.path(), vonku, p, install, install + QStringLiteral("/Database")})
+            ASSERT_TRUE(testsupport::setMode(f, 0755));
+        ASSERT_EQ(::chown(QFile::encodeName(nad).constData(), 0, skupina), 0);
+        ASSERT_TRUE(testsupport::setMode(nad, 02770));
+        subor(p + QStringLiteral("/InstallPath.ini"), "[Path]\r\nValue=" + QFile::encodeName(install) + "\r\n", 0600);
+        subor(install + QStringLiteral("/Database/DBVer.ini"), "[Version]\r\nAktCis=1123\r\n", 0600);
+        const QStringList pred = testsupport::folderListing(top.path());
+
+        const testsupport::ScriptedRun run = testsupport::runScriptedMain(QStringLiteral(QUANDEL_SCRIPTED), p);
+
+        EXPECT_TRUE(run.ended) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+        EXPECT_EQ(run.texts.size(), 1) << run.output.toStdString();
+        const QString box = run.shown(QStringLiteral("ErrorBox")).value(0);
+        EXPECT_TRUE(box.startsWith(QStringLiteral("Priečinok ") + nad + QStringLiteral(" na ceste k priečinku ")
+                                   + (instalacia ? install : p)))
+            << box.toStdString();
+        EXPECT_TRUE(box.endsWith(QStringLiteral("Kód riešenia:080"))) << box.toStdString();
+        EXPECT_EQ(testsupport::folderListing(top.path()), pred);
+    }
+}

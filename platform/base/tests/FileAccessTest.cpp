@@ -509,6 +509,101 @@ TEST(FileAccess, RootIsRefusedWhereAnotherUserMayChangeTheProgramFolder)
     EXPECT_EQ(rootRefusalCode(), QStringLiteral("080"));
 }
 
+// Root judges the way to the program folder too, from the root of the file
+// system: a folder above it that another user could rename it in (one the
+// group or others may write, one of another user) refuses root, and so does
+// one on the way a link to it takes (MARLIT_HOME naming a link). A folder
+// with the sticky bit that is root's keeps root's folder root's (the
+// temporary folder). A folder judged alone (the folder of the executables)
+// is judged with its way, not by what it holds.
+TEST(FileAccess, RootIsRefusedWhereAnotherUserMayChangeAFolderAboveTheProgramFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the refusal is root's";
+    const uid_t member = testsupport::unusedUid();
+    const gid_t group = testsupport::unusedGid();
+    const auto owned = [](const QString& path, uid_t uid, gid_t gid, mode_t mode) {
+        EXPECT_EQ(::lchown(QFile::encodeName(path).constData(), uid, gid), 0) << path.toStdString();
+        EXPECT_TRUE(setMode(path, mode)) << path.toStdString();
+    };
+    // a: a folder of root's 0755 in the temporary folder, with the program
+    // folder a/nad/ucto (root's, 0755, nad too). Returns the folder to judge
+    // and what the refusal begins with (empty: none).
+    using Make = std::function<std::pair<QString, QString>(const QString& a)>;
+    const struct {
+        const char* what;
+        Make make;
+        const char* says;
+    } cases[] = {
+        {"root's folders all the way", [](const QString& a) {
+             return std::pair{a + QStringLiteral("/nad/ucto"), QString()};
+         }, nullptr},
+        {"the parent the group may write", [&](const QString& a) {
+             owned(a + QStringLiteral("/nad"), 0, group, 02770);
+             return std::pair{a + QStringLiteral("/nad/ucto"), QStringLiteral("Priečinok ") + a
+                                  + QStringLiteral("/nad na ceste k priečinku ") + a + QStringLiteral("/nad/ucto")};
+         }, "môže meniť skupina"},
+        {"a folder two above others may write", [&](const QString& a) {
+             owned(a, 0, 0, 0777);
+             return std::pair{a + QStringLiteral("/nad/ucto"),
+                              QStringLiteral("Priečinok ") + a + QStringLiteral(" na ceste k priečinku ")};
+         }, "môže meniť ktokoľvek"},
+        {"the parent another user's", [&](const QString& a) {
+             owned(a + QStringLiteral("/nad"), member, 0, 0755);
+             return std::pair{a + QStringLiteral("/nad/ucto"),
+                              QStringLiteral("Priečinok ") + a + QStringLiteral("/nad na ceste")};
+         }, "patrí používateľovi"},
+        {"a sticky parent of root's over root's folder", [&](const QString& a) {
+             owned(a + QStringLiteral("/nad"), 0, group, 01777);
+             return std::pair{a + QStringLiteral("/nad/ucto"), QString()};
+         }, nullptr},
+        {"a link of root's into a folder the group may write", [&](const QString& a) {
+             owned(a + QStringLiteral("/nad"), 0, group, 02770);
+             QDir().mkpath(a + QStringLiteral("/odkazy"));
+             QFile::link(a + QStringLiteral("/nad/ucto"), a + QStringLiteral("/odkazy/ucto"));
+             return std::pair{a + QStringLiteral("/odkazy/ucto"), QStringLiteral("Priečinok ") + a
+                                  + QStringLiteral("/nad, cez ktorý vedie odkaz ") + a + QStringLiteral("/odkazy/ucto,")};
+         }, "môže meniť skupina"},
+        {"a link in a folder the group may write", [&](const QString& a) {
+             QDir().mkpath(a + QStringLiteral("/odkazy"));
+             QFile::link(a + QStringLiteral("/nad/ucto"), a + QStringLiteral("/odkazy/ucto"));
+             owned(a + QStringLiteral("/odkazy"), 0, group, 02770);
+             return std::pair{a + QStringLiteral("/odkazy/ucto"), QStringLiteral("Priečinok ") + a
+                                  + QStringLiteral("/odkazy na ceste k priečinku ")};
+         }, "môže meniť skupina"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("a"));
+        ASSERT_TRUE(QDir().mkpath(a + QStringLiteral("/nad/ucto/INI")));
+        for (const QString& f : {a, a + QStringLiteral("/nad"), a + QStringLiteral("/nad/ucto"),
+                                 a + QStringLiteral("/nad/ucto/INI")})
+            ASSERT_TRUE(setMode(f, 0755));
+        const auto [folder, begins] = c.make(a);
+        const QStringList before = testsupport::folderListing(dir.path());
+        for (const bool alone : {false, true}) {
+            SCOPED_TRACE(alone ? "judged alone" : "with what it holds");
+            const QString text = alone ? rootRefusal({}, {folder}) : rootRefusal({folder});
+            if (begins.isEmpty()) {
+                EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+                continue;
+            }
+            EXPECT_TRUE(text.startsWith(begins)) << text.toStdString();
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("ako člen skupiny"))) << text.toStdString();
+        }
+        EXPECT_EQ(testsupport::folderListing(dir.path()), before);
+    }
+    // What a folder judged alone holds is not its look.
+    QTemporaryDir dir;
+    ASSERT_TRUE(setMode(dir.path(), 0755));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("CSV")));
+    ASSERT_TRUE(setMode(dir.filePath(QStringLiteral("CSV")), 02770));
+    EXPECT_FALSE(rootRefusal({dir.path()}).isEmpty());
+    EXPECT_TRUE(rootRefusal({}, {dir.path()}).isEmpty());
+}
+
 // A script the programs run, and any other file that ships with them, is
 // read only where no other user could have changed it: the file and its
 // folder this user's or root's, closed to the group's and others' writes,
