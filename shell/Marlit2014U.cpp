@@ -136,6 +136,14 @@ void upratatPracovnePriecinky(QWidget* parent)
         ui::MessageService::instance().warning(parent, QGuiApplication::applicationDisplayName(), text);
 }
 
+bool odmietnutRoota(const QStringList& priecinky)
+{
+    const QString text = platform::rootRefusal(priecinky);
+    if (text.isEmpty())
+        return false;
+    showErrorBox(text, platform::rootRefusalCode());
+    return true;
+}
 
 int runMarlit2014(int argc, char** argv)
 {
