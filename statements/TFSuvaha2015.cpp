@@ -227,6 +227,8 @@ void TFSuvaha2015::FormActivate()
         else
             nacitatNahradene();
     });
+    // Dated by the period the header now shows, whatever the fill did.
+    datovatKoncomObdobia();
     ukazatNeplatneSumy();
     ukazatPokrytie(false);
 }

@@ -270,6 +270,7 @@ void TFSuvaha::FormActivate()
     } catch (const std::exception& e) {
         // What the steps before the failure wrote stays.
         zapisat(t);
+        datovatKoncomObdobia();
         predchPoZlyhani_ = predchBoxy();
         hideIamWork();
         PageControl1->setEnabled(true);
@@ -286,6 +287,7 @@ void TFSuvaha::FormActivate()
         if (jeRiadok(it.key()) && !it.value().isEmpty())
             it.value() = svh2013::poOpusteni(it.key(), it.value());
     zapisat(t);
+    datovatKoncomObdobia();
     hideIamWork();
     PageControl1->setEnabled(true);
     formFilled = true;
@@ -352,6 +354,10 @@ bool TFSuvaha::calcTabSheet1(const QString& nazov)
         for (QLineEdit* b : {e, meno ? box("Edit_ObchMeno01") : nullptr, meno ? box("Edit_ObchMeno02") : nullptr})
             if (b && !b->hasFocus())
                 ui::FieldChecks::setEditState(b, ui::FieldEdit::State::Normal);
+        // A month of the period taken: the statement is dated by its end.
+        if (nazov.compare(QLatin1String("Edit_MesiacOd"), Qt::CaseInsensitive) == 0
+            || nazov.compare(QLatin1String("Edit_MesiacDo"), Qt::CaseInsensitive) == 0)
+            datovatKoncomObdobia();
         return true;
     }
     // Every refused head box leaves its line in the error log.

@@ -567,6 +567,42 @@ TEST_F(SuvahaFormTest, EscLeavesAHeadBoxUncheckedAndNeverClosesTheForm)
     }
 }
 
+// The amounts are computed once, at the opening, for the whole year, so a
+// changed month computes nothing again; "zostavená k" follows the period's
+// end once its month passes the check (30.06. for January to June), a
+// month that fails changes nothing and a date typed stays while the
+// period's end does.
+TEST_F(SuvahaFormTest, TheStatementIsDatedByTheEndOfThePeriodInItsHead)
+{
+    auto form = otvorit();
+    const auto datum = [&form] {
+        return QStringList{text(*form, "Edit_Den01"), text(*form, "Edit_Mesiac01"), text(*form, "Edit_Rok01")};
+    };
+    const auto opustit = [&form](const char* box, const char* hodnota) {
+        testsupport::leaveEdit(form->edit(s(box)), s(hodnota), form->edit(QStringLiteral("Edit_Ulica")));
+    };
+    EXPECT_EQ(datum(), (QStringList{"31", "12", "14"}));
+    db.takeShown();
+
+    opustit("Edit_MesiacDo", "6");
+    EXPECT_EQ(text(*form, "Edit_MesiacDo"), QStringLiteral("06"));
+    EXPECT_EQ(datum(), (QStringList{"30", "06", "14"}));
+    opustit("Edit_MesiacDo", "13");
+    EXPECT_EQ(chyby(), QStringList{chybaHlavicky(QStringLiteral("Za obdobie - Mesiac: "))});
+    EXPECT_EQ(datum(), (QStringList{"30", "06", "14"}));
+    opustit("Edit_MesiacDo", "06");
+
+    // Typed over: the period's end stays, so does the date; another end
+    // dates it anew.
+    opustit("Edit_Den01", "15");
+    opustit("Edit_MesiacOd", "3");
+    opustit("Edit_MesiacDo", "06");
+    EXPECT_EQ(datum(), (QStringList{"15", "06", "14"}));
+    opustit("Edit_MesiacDo", "2");
+    EXPECT_EQ(datum(), (QStringList{"28", "02", "14"}));
+    EXPECT_TRUE(chyby().isEmpty());
+}
+
 TEST_F(SuvahaFormTest, AHeadBoxIsCheckedOnlyWhilePage1Shows)
 {
     auto form = otvorit();
