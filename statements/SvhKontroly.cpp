@@ -542,6 +542,34 @@ PredchZadane ulozitLenPredchZadane(ini::IniFile& subor, const Texty& zadane, boo
     return zmena ? PredchZadane::Ulozene : PredchZadane::BezZmeny;
 }
 
+PredchZadane ulozitPredchZadane(ini::IniFile& subor, const Texty& zadane, const RiadkySuboru& vzor)
+{
+    if (!jeSuborVzoru(subor, vzor))
+        return PredchZadane::InyVzor;
+    bool zmena = false;
+    for (int r = kPrvyRiadok; r <= vzor.posledny; ++r) {
+        const QString sekcia = sekciaRiadku(r);
+        const QString predch = stlpecPredchVzoru(r, vzor);
+        const auto z = zadane.constFind(nazovBoxu(r, predch));
+        if (z == zadane.cend() || !jeSuma(*z))
+            continue;
+        if (!subor.valueExists(sekcia, predch) || subor.readString(sekcia, predch) != *z) {
+            subor.writeString(sekcia, predch, *z);
+            zmena = true;
+        }
+    }
+    if (zmena)
+        subor.writeString(kVzor, kVzorRok, vzor.vzor);
+    return zmena ? PredchZadane::Ulozene : PredchZadane::BezZmeny;
+}
+
+QString textPredchInehoVzoru(const QString& subor)
+{
+    return QStringLiteral("Sumy predchádzajúceho obdobia zadané ručne sa neuložili: výpočet súvahy sa nedokončil a "
+                          "súbor %1 patrí inému vzoru súvahy. Zadajte ich znova po úspešnom výpočte.")
+        .arg(subor);
+}
+
 QList<int> nacitatPredchZadany(const ini::IniFile& tentoRok, Texty& texty, QList<std::pair<int, QString>>* nevzate)
 {
     if (tentoRok.readString(kVzor, kVzorPredch) == kPredchZadane)

@@ -132,6 +132,15 @@ void ulozitRiadkyZadane(ini::IniFile& subor, const Texty& texty, const Texty& pr
 // its reading). Nothing is written into another layout's file.
 enum class PredchZadane { Ulozene, BezZmeny, InyVzor };
 PredchZadane ulozitLenPredchZadane(ini::IniFile& subor, const Texty& zadane, bool vsetky);
+// The same for a layout that keeps every previous box it stores (the 2013
+// layout): the previous-period keys of the boxes given alone (zadane: box
+// -> text, the amounts typed since the fill failed), every other key as
+// stored, and [Vzor] Rok names the layout once something is written.
+// Nothing is written into another layout's file (InyVzor).
+PredchZadane ulozitPredchZadane(ini::IniFile& subor, const Texty& zadane, const RiadkySuboru& vzor);
+// The closing's warning when those amounts were not stored because the
+// rows file (subor) is another layout's.
+QString textPredchInehoVzoru(const QString& subor);
 // The typed previous period back over the books' (nacitatPredchOtvoreny) from
 // a file so marked. A file written before holds every previous box as the
 // fill left it, the books' own among them, maybe of codes since changed: of

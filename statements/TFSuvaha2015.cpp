@@ -227,6 +227,8 @@ void TFSuvaha2015::FormActivate()
         else
             nacitatNahradene();
     });
+    // Dated by the period the header now shows, whatever the fill did.
+    datovatKoncomObdobia();
     ukazatNeplatneSumy();
     ukazatPokrytie(false);
 }
@@ -621,12 +623,8 @@ void TFSuvaha2015::saveToIniFile()
                 break;
             case svh::PredchZadane::InyVzor:
                 if (!predchZadane_.isEmpty())
-                    ui::MessageService::instance().warning(
-                        this, windowTitle(),
-                        QStringLiteral("Sumy predchádzajúceho obdobia zadané ručne sa neuložili: výpočet súvahy sa "
-                                       "nedokončil a súbor %1 patrí inému vzoru súvahy. Zadajte ich znova po "
-                                       "úspešnom výpočte.")
-                            .arg(subor.fileName()));
+                    ui::MessageService::instance().warning(this, windowTitle(),
+                                                           svh::textPredchInehoVzoru(subor.fileName()));
                 break;
             }
         } catch (const platform::InOutError& e) {

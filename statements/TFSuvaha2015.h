@@ -21,8 +21,8 @@ class WorkTable;
 
 // "Súvaha" in the layout from December 2014: nine pages of the official form
 // as page pictures with the boxes laid over them. Page 1 holds the header
-// (the organisation's basic parameters, the statement date 31.12. of the
-// accounting year, the periods and today as the date compiled), pages 2 to 7
+// (the organisation's basic parameters, the statement date at the end of
+// the period computed, the periods and today as the date compiled), pages 2 to 7
 // the asset rows 001-078 (Brutto, Korekcia, Netto2, Netto3), pages 7 to 9
 // the equity and liability rows 079-145 (Bezne, Predch), all from the
 // balances of the open year's books; the thirty sum rows follow from the
@@ -32,7 +32,8 @@ class WorkTable;
 // amount is read as a typed one: one that a box would not take stays empty,
 // out of every sum, and the opening names its file and rows. A header
 // box left is checked, an amount left brings its row's sums up to date, a
-// changed period month refills the rows. "Predtlačená zost." prints the
+// changed period month refills the rows and, once they are filled, dates
+// the statement by the period's end. "Predtlačená zost." prints the
 // pre-printed form, "Skrátena forma" the rows that carry an amount with
 // their captions. The main window opens it as
 // `TFSuvaha2015 form(owner); form.execModal();`.

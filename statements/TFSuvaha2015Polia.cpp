@@ -261,6 +261,10 @@ bool TFSuvaha2015::prepocitatObdobie()
         else
             obnovitPredchOtvoreny();
     });
+    // Dated by the end of the period the rows now hold; a refill that
+    // failed holds none, and the date stays.
+    if (ok)
+        datovatKoncomObdobia();
     ukazatNeplatneSumy();
     if (!ok) {
         // No period stands now: leaving a month again refills.

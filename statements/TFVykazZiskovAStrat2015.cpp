@@ -166,6 +166,7 @@ void TFVykazZiskovAStrat2015::FormActivate()
     }
     // Also after a failure: from now on the boxes take entries as typed.
     fillFinished = true;
+    datovatKoncomObdobia();
     // Last year's database replaces what was typed while it was missing:
     // named with the books' amounts, only once they are in the column.
     if (predchRokExistuje_ && dokoncene) {

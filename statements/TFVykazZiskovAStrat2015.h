@@ -17,7 +17,9 @@ class WorkTable;
 
 // "Výkaz ziskov a strát" in the layout from December 2014: four pages of the
 // official form as page images with the boxes laid over them. Page 1 holds
-// the header from the organisation's basic parameters and today's date,
+// the header from the organisation's basic parameters, the statement date
+// at the end of the period (it follows a month of the period that passes
+// its check; the amounts are the whole year's) and today's date,
 // pages 2 to 4 the rows 01 to 61 for this year (from the books) and the
 // previous one (from last year's database, or typed while it is missing:
 // what is typed there is kept in a file of its own when the form closes and

@@ -184,9 +184,15 @@ bool TFVykazZiskovAStrat2015::controllHeaderEdit(const QString& name)
         {QStringLiteral("edit_zostavenyrok"), &TFVykazZiskovAStrat2015::controllZostavenyRok},
     };
     const QString n = name.toLower();
-    for (const auto& [nazov, check] : checks)
-        if (n == nazov)
-            return (this->*check)(true);
+    for (const auto& [nazov, check] : checks) {
+        if (n != nazov)
+            continue;
+        const bool ok = (this->*check)(true);
+        // A month of the period taken: the statement is dated by its end.
+        if (ok && (n == QLatin1String("edit_mesiacod") || n == QLatin1String("edit_mesiacdo")))
+            datovatKoncomObdobia();
+        return ok;
+    }
     if (n == QLatin1String("edit_obchmeno01") || n == QLatin1String("edit_obchmeno02"))
         return controllObchMeno();
     if (n == QLatin1String("edit_cislo"))
@@ -381,7 +387,11 @@ void TFVykazZiskovAStrat2015::NTlac1Click()
 bool TFVykazZiskovAStrat2015::mozeTlacit()
 {
     // What is being typed counts; a header that fails its check prints nothing.
-    return potvrditAktivnyBox() && controllAll();
+    if (!potvrditAktivnyBox() || !controllAll())
+        return false;
+    // A month left unchecked (Esc, another page) dates it now.
+    datovatKoncomObdobia();
+    return true;
 }
 
 void TFVykazZiskovAStrat2015::openTlacPredtlacena()

@@ -425,6 +425,33 @@ void VykazFormular::naplnitDatumy()
             e->setText(it.value());
 }
 
+bool VykazFormular::datovatKoncomObdobia()
+{
+    const QLineEdit* koniec = box("Edit_MesiacDo");
+    if (!koniec)
+        return false;
+    QHash<QString, QString> texty{{QStringLiteral("Edit_MesiacDo"), koniec->text()}};
+    const int mesiac = vykaz::mesiacKoncaObdobia(texty);
+    // The same end: a date typed for this period stays.
+    if (mesiac == 0 || mesiac == datovanyMesiac_)
+        return false;
+    if (vykaz::datovatKoncomObdobia(CGlobalVar::instance().getUctovanyRokByInteger(), texty) == 0)
+        return false;
+    for (const char* nazov : {"Edit_Den01", "Edit_Mesiac01", "Edit_Rok01"}) {
+        ui::FieldEdit* e = edit(QString::fromLatin1(nazov));
+        if (!e)
+            continue;
+        const QString text = texty.value(QString::fromLatin1(nazov));
+        if (e->text() != text)
+            e->setText(text);
+        // A date that failed its check is a good one now.
+        if (!e->hasFocus())
+            ui::FieldChecks::setEditState(e, ui::FieldEdit::State::Normal);
+    }
+    datovanyMesiac_ = mesiac;
+    return true;
+}
+
 QString VykazFormular::ohlasitMinulyRok(const vykaz::MinulyRok& minulyRok)
 {
     if (minulyRok.kod.isEmpty())

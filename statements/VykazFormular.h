@@ -135,6 +135,16 @@ protected:
     // accounting year), and the day it is drawn up, today
     // (vykaz::naplnitDatumy).
     void naplnitDatumy();
+    // "Zostavená k" follows the end of the period: once Edit_MesiacDo holds
+    // a month other than the one the date was last set by, the date becomes
+    // that month's last day in the accounting year
+    // (vykaz::datovatKoncomObdobia); a date typed meanwhile gives way to it,
+    // and stays while the period's end stays. Each form calls it where its
+    // statement takes a period: after the opening's fill, and after a
+    // change of the months (the balance sheet once its rows are refilled
+    // for them, the others once the month passes its check, and before a
+    // print). Whether the date changed.
+    bool datovatKoncomObdobia();
     // What the opening says of last year's database that counts as missing:
     // a refusal of the file-access rule (a link) told at once in the error
     // box with its code, the empty text returned; any other as the text to
@@ -187,4 +197,5 @@ private:
     std::function<bool(QLineEdit*, QWidget*)> kontrola_; // the exit check of every box
     QHash<const QWidget*, QString> textyPriVstupe_;     // a box's text when the focus last entered it
     bool formActivated_ = false;
+    int datovanyMesiac_ = 0; // the period's last month "zostavená k" was last set by
 };

@@ -54,20 +54,50 @@ void naplnitOrganizaciu(const QVariantMap& zp, QHash<QString, QString>& texty, b
                   texty);
 }
 
-QDate koniecObdobia(int rok)
+QDate koniecObdobia(int rok, int mesiac)
 {
-    return rok > 0 ? QDate(rok, 12, 31) : QDate();
+    if (rok <= 0 || mesiac < 1 || mesiac > 12)
+        return QDate();
+    const QDate prvy(rok, mesiac, 1);
+    return QDate(rok, mesiac, prvy.daysInMonth());
 }
 
-void naplnitDatumy(const QDate& dnes, int rok, QHash<QString, QString>& texty)
+namespace {
+
+void zapisatDatum(const QDate& koniec, QHash<QString, QString>& texty)
 {
-    const QDate koniec = koniecObdobia(rok);
     texty[QStringLiteral("Edit_Den01")] = koniec.toString(QStringLiteral("dd"));
     texty[QStringLiteral("Edit_Mesiac01")] = koniec.toString(QStringLiteral("MM"));
     texty[QStringLiteral("Edit_Rok01")] = koniec.toString(QStringLiteral("yy"));
+}
+
+} // namespace
+
+void naplnitDatumy(const QDate& dnes, int rok, QHash<QString, QString>& texty)
+{
+    zapisatDatum(koniecObdobia(rok), texty);
     texty[QStringLiteral("Edit_ZostavenyDen")] = dnes.toString(QStringLiteral("dd"));
     texty[QStringLiteral("Edit_ZostavenyMesiac")] = dnes.toString(QStringLiteral("MM"));
     texty[QStringLiteral("Edit_ZostavenyRok")] = dnes.toString(QStringLiteral("yy"));
+}
+
+int mesiacKoncaObdobia(const QHash<QString, QString>& texty)
+{
+    const QString text = texty.value(QStringLiteral("Edit_MesiacDo"));
+    bool ok = false;
+    const int mesiac = text.toInt(&ok);
+    // Digits only: "+6" or " 6" is no month a box of the period takes.
+    return ok && CService::IsDigit(text) && mesiac >= 1 && mesiac <= 12 ? mesiac : 0;
+}
+
+int datovatKoncomObdobia(int rok, QHash<QString, QString>& texty)
+{
+    const int mesiac = mesiacKoncaObdobia(texty);
+    const QDate koniec = koniecObdobia(rok, mesiac);
+    if (!koniec.isValid())
+        return 0;
+    zapisatDatum(koniec, texty);
+    return mesiac;
 }
 
 QString textNecitatelnehoMinulehoRoka(const QString& cesta)

@@ -19,14 +19,25 @@ namespace vykaz {
 // Obec -> Edit_Obec.
 void naplnitOrganizaciu(const QVariantMap& zakladParam, QHash<QString, QString>& texty, bool registerLines);
 
+// The end of a statement's period: the last day of month mesiac (1-12)
+// of the accounting year rok, 31 December for the whole year; invalid for
+// a year or a month that is none.
+QDate koniecObdobia(int rok, int mesiac = 12);
 // The statement's dates from the accounting year rok: Edit_Den01,
 // Edit_Mesiac01, Edit_Rok01 ("zostavená k") the end of its period, 31
 // December of rok ("dd", "MM", "yy"; empty for a year that is none), and
 // Edit_ZostavenyDen, Edit_ZostavenyMesiac, Edit_ZostavenyRok the day it is
 // drawn up, dnes. The statement is dated by its period, not by the day it
 // is printed.
-QDate koniecObdobia(int rok);
 void naplnitDatumy(const QDate& dnes, int rok, QHash<QString, QString>& texty);
+// The month of the period's end, Edit_MesiacDo read as a whole number 1-12
+// (leading zero or not); 0 when it is none.
+int mesiacKoncaObdobia(const QHash<QString, QString>& texty);
+// "Zostavená k" from the period the boxes show: Edit_Den01, Edit_Mesiac01,
+// Edit_Rok01 the end of the period (koniecObdobia of rok and
+// mesiacKoncaObdobia: 30.06. for January to June). The month used; 0, and
+// nothing changed, when Edit_MesiacDo holds no month or rok is no year.
+int datovatKoncomObdobia(int rok, QHash<QString, QString>& texty);
 
 // What a statement's opening says of last year's database that is there but
 // counts as missing, its column typed as without one: a file that cannot be

@@ -28,6 +28,8 @@ bool TFSuvaha::pripravitTlac()
     // What is being typed counts: a head box that fails its check stops the print.
     if (!potvrditAktivnyBox())
         return false;
+    // A month left unchecked (Esc, another page) dates it now.
+    datovatKoncomObdobia();
     svh2013::Texty t = texty();
     svh2013::prepocitatVsetko(t);
     zapisat(t);

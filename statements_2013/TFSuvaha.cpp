@@ -197,11 +197,11 @@ QHash<QString, QString> TFSuvaha::predchBoxy() const
     return out;
 }
 
-QStringList TFSuvaha::predchZadanePoZlyhani() const
+QHash<QString, QString> TFSuvaha::predchZadanePoZlyhani() const
 {
     // By amount: a box the focus passed through shows "0.00" where the fill
     // left it empty or "0"; a total follows its rows.
-    QStringList out;
+    QHash<QString, QString> out;
     const QHash<QString, QString> teraz = predchBoxy();
     for (int riadok = 1; riadok <= svh2013::kPoslednyRiadok; ++riadok) {
         if (svh2013::jeSucet(riadok))
@@ -210,9 +210,7 @@ QStringList TFSuvaha::predchZadanePoZlyhani() const
             const QString nazov = svh2013::nazovBoxu(riadok, QLatin1String(stlpec));
             const auto it = teraz.constFind(nazov);
             if (it != teraz.cend() && svh2013::centy(*it) != svh2013::centy(predchPoZlyhani_.value(nazov)))
-                out << QStringLiteral("riadok %1 %2")
-                           .arg(riadok, 3, 10, QLatin1Char('0'))
-                           .arg(svh2013::format00(svh2013::hodnota(*it)));
+                out.insert(nazov, svh2013::format00(svh2013::hodnota(*it)));
         }
     }
     return out;
@@ -270,6 +268,7 @@ void TFSuvaha::FormActivate()
     } catch (const std::exception& e) {
         // What the steps before the failure wrote stays.
         zapisat(t);
+        datovatKoncomObdobia();
         predchPoZlyhani_ = predchBoxy();
         hideIamWork();
         PageControl1->setEnabled(true);
@@ -286,6 +285,7 @@ void TFSuvaha::FormActivate()
         if (jeRiadok(it.key()) && !it.value().isEmpty())
             it.value() = svh2013::poOpusteni(it.key(), it.value());
     zapisat(t);
+    datovatKoncomObdobia();
     hideIamWork();
     PageControl1->setEnabled(true);
     formFilled = true;
@@ -352,6 +352,10 @@ bool TFSuvaha::calcTabSheet1(const QString& nazov)
         for (QLineEdit* b : {e, meno ? box("Edit_ObchMeno01") : nullptr, meno ? box("Edit_ObchMeno02") : nullptr})
             if (b && !b->hasFocus())
                 ui::FieldChecks::setEditState(b, ui::FieldEdit::State::Normal);
+        // A month of the period taken: the statement is dated by its end.
+        if (nazov.compare(QLatin1String("Edit_MesiacOd"), Qt::CaseInsensitive) == 0
+            || nazov.compare(QLatin1String("Edit_MesiacDo"), Qt::CaseInsensitive) == 0)
+            datovatKoncomObdobia();
         return true;
     }
     // Every refused head box leaves its line in the error log.
@@ -536,13 +540,22 @@ void TFSuvaha::saveToIniFile()
         } catch (const std::exception& e) {
             chyby.add(e);
         }
-    } else if (!predchRokExistuje_) {
-        if (const QStringList zadane = predchZadanePoZlyhani(); !zadane.isEmpty())
-            ui::MessageService::instance().warning(
-                this, windowTitle(),
-                QStringLiteral("Sumy predchádzajúceho obdobia zadané ručne sa neuložili (%1): výpočet súvahy sa "
-                               "nedokončil. Zadajte ich znova po úspešnom výpočte.")
-                    .arg(zadane.join(QStringLiteral(", "))));
+    } else if (const QHash<QString, QString> zadane = predchZadanePoZlyhani();
+               !predchRokExistuje_ && !zadane.isEmpty()) {
+        // Of a fill that failed only the amounts typed over the previous
+        // period since, beside what the file holds: its rows would become
+        // next year's previous period.
+        try {
+            ini::IniFile f(iniCesta(QString(), rok));
+            f.beginBatch();
+            if (svh::ulozitPredchZadane(f, zadane, svh2013::riadkySuboru()) == svh::PredchZadane::InyVzor)
+                ui::MessageService::instance().warning(this, QStringLiteral("Súvaha"),
+                                                       svh::textPredchInehoVzoru(f.fileName()));
+            else
+                f.commit();
+        } catch (const std::exception& e) {
+            neulozene << vykaz::neulozene(QStringLiteral("Sumy predchádzajúceho obdobia zadané ručne sa neuložili"), e);
+        }
     }
     try {
         chyby.show(this);

@@ -119,11 +119,11 @@ private:
     bool hlavickaNacitana_ = false;
     bool naplnenieDokoncene_ = false;
     // The previous-period boxes as a fill that failed left them: what is
-    // typed over them afterwards is not stored, and the closing says so.
+    // typed over them afterwards is all the closing stores.
     QHash<QString, QString> predchPoZlyhani_;
     QHash<QString, QString> predchBoxy() const;
-    // What was typed over them since: "riadok 070 300.00", a row's total aside.
-    QStringList predchZadanePoZlyhani() const;
+    // What was typed over them since (objectName -> "0.00"), a row's total aside.
+    QHash<QString, QString> predchZadanePoZlyhani() const;
     bool zatvara_ = false;
     svh::Pokrytie pokrytie_; // the fill's check
 };

@@ -224,6 +224,7 @@ void TFVykazZiskovAStrat::FormActivate()
         // What the steps before the failure wrote stays; what is typed over
         // the previous period from now on is kept at the closing.
         zapisat(t);
+        datovatKoncomObdobia();
         predchPoZlyhani_ = predchBoxy();
         hideIamWork();
         PageControl1->setEnabled(true);
@@ -240,6 +241,7 @@ void TFVykazZiskovAStrat::FormActivate()
         if (jeRiadok(it.key()))
             it.value() = vzs::naFormat00(it.value());
     zapisat(t);
+    datovatKoncomObdobia();
     hideIamWork();
     PageControl1->setEnabled(true);
     formFilled = true;
@@ -310,6 +312,9 @@ bool TFVykazZiskovAStrat::CMExit(QLineEdit* e, QWidget* next)
     const vzs2013::Verdikt v = vzs2013::checkEditStrana1(e->objectName(), t);
     if (v.ok) {
         zapisat(t);
+        // A month of the period taken: the statement is dated by its end.
+        if (e == box("Edit_MesiacOd") || e == box("Edit_MesiacDo"))
+            datovatKoncomObdobia();
         return true;
     }
     hlasenie(v);
@@ -357,7 +362,11 @@ void TFVykazZiskovAStrat::NTlac1Click()
 bool TFVykazZiskovAStrat::mozeTlacit()
 {
     // What is being typed counts; a head that fails its check prints nothing.
-    return potvrditAktivnyBox() && checkHlavicka();
+    if (!potvrditAktivnyBox() || !checkHlavicka())
+        return false;
+    // A month left unchecked (Esc, another page) dates it now.
+    datovatKoncomObdobia();
+    return true;
 }
 
 void TFVykazZiskovAStrat::openTlacVykaz()

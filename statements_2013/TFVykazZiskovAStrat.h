@@ -14,10 +14,11 @@ class WorkTable;
 // "Výkaz ziskov a strát" in the layout before December 2014, reached through
 // an old year database of the organisation: four pages of the official form
 // as page pictures with the boxes laid over them. Page 1 holds the head
-// (the organisation's lines, today's date, the periods, the kind of
-// statements), pages 2 to 4 the rows 01 to 61 for this year (from its books)
-// and the previous one (from last year's database, else its INI file, and
-// typed while that database is missing). Filled when first shown; every sum
+// (the organisation's lines, the statement date at the end of the period,
+// today's date, the periods, the kind of statements), pages 2 to 4 the rows
+// 01 to 61 for this year (from its books) and the previous one (from last
+// year's database, else its INI file, and typed while that database is
+// missing). Filled when first shown; every sum
 // row of a column follows a row box that is left; the head and the values
 // are kept in INI files when the form closes. The main window opens it as
 // `TFVykazZiskovAStrat form(owner); form.execModal();`.

@@ -2098,6 +2098,53 @@ TEST_F(SuvahaTest, AfterARefillThatFailedLeavingTheMonthAgainRefills)
     EXPECT_EQ(form->edit("Edit_MesiacDo")->state(), ui::FieldEdit::State::Normal);
 }
 
+// "Zostavená k" is the end of the period the rows are computed for: a
+// refill for January to June dates the statement 30.06., one that failed
+// computed no period and leaves the date; a date typed stays while the
+// period's end does, and gives way when it changes.
+TEST_F(SuvahaTest, TheStatementIsDatedByTheEndOfThePeriodItsRowsAreComputedFor)
+{
+    ucet(db.conn(), 1, "311", 1000, 0, 500, 0);
+    obrat(db.conn(), 1, 7, 200, 0);
+    auto form = otvorit();
+    const auto datum = [&form] {
+        return QStringList{text(*form, "Edit_Den01"), text(*form, "Edit_Mesiac01"), text(*form, "Edit_Rok01")};
+    };
+    const auto opustit = [&form](const char* box, const char* hodnota) {
+        testsupport::leaveEdit(form->edit(QString::fromLatin1(box)), QString::fromLatin1(hodnota),
+                               form->edit("Edit_Ulica"));
+    };
+    EXPECT_EQ(datum(), (QStringList{"31", "12", "24"}));
+
+    opustit("Edit_MesiacDo", "6");
+    EXPECT_EQ(form->obdobieVypoctu(), (QStringList{"01", "06", "01", "12"}));
+    EXPECT_EQ(text(*form, "Edit_057Brutto"), QStringLiteral("1500.00"));
+    EXPECT_EQ(datum(), (QStringList{"30", "06", "24"}));
+    opustit("Edit_MesiacDo", "2");
+    EXPECT_EQ(datum(), (QStringList{"29", "02", "24"}));
+
+    // Typed over: the period's end stays, so does the date.
+    opustit("Edit_Den01", "20");
+    opustit("Edit_MesiacOd", "2");
+    EXPECT_EQ(form->obdobieVypoctu(), (QStringList{"02", "02", "01", "12"}));
+    opustit("Edit_MesiacDo", "02");
+    EXPECT_EQ(datum(), (QStringList{"20", "02", "24"}));
+
+    db.takeShown();
+    db.exec(QStringLiteral("ALTER TABLE tbVykaz RENAME TO tbVykazInak"));
+    opustit("Edit_MesiacDo", "6");
+    ASSERT_EQ(chyby().size(), 1);
+    EXPECT_FALSE(form->isFillCompleted());
+    EXPECT_EQ(datum(), (QStringList{"20", "02", "24"}));
+    db.exec(QStringLiteral("ALTER TABLE tbVykazInak RENAME TO tbVykaz"));
+    opustit("Edit_MesiacDo", "06");
+    EXPECT_TRUE(form->isFillCompleted());
+    EXPECT_EQ(datum(), (QStringList{"30", "06", "24"}));
+    opustit("Edit_MesiacDo", "12");
+    EXPECT_EQ(datum(), (QStringList{"31", "12", "24"}));
+    EXPECT_TRUE(chyby().isEmpty());
+}
+
 TEST_F(SuvahaTest, EscapeInAChangedMonthBringsBackThePeriodOfTheRows)
 {
     auto form = otvorit();

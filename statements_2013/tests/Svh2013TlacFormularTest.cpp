@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -275,6 +276,32 @@ TEST_F(SuvahaTlacTest, ThePrintsTakeTheFocusedBoxAndEveryTotal)
         pasiva << r.value("RiadokC").toString() + QLatin1Char(' ') + r.value("Bezne").toString();
     // Row 087, the result, is row 001 less the others: 1234.50 + 70.00.
     EXPECT_EQ(pasiva, (QStringList{"066 1234.50", "067 1234.50", "068 -70.00", "069 -70.00", "087 1304.50"}));
+}
+
+// A month of the period left unchecked (Esc) dates the statement by the
+// period's end when it is printed, on the form and in the print.
+TEST_F(SuvahaTlacTest, ThePrintDatesTheStatementByTheEndOfThePeriodItShows)
+{
+    sablony(QStringLiteral("2013_"));
+    auto form = otvorit();
+    QLineEdit* mesiac = form->edit(QStringLiteral("Edit_MesiacDo"));
+    mesiac->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    mesiac->setText(QStringLiteral("9"));
+    testsupport::pressKey(mesiac, Qt::Key_Escape);
+    form->PageControl1->tabBar()->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->edit(QStringLiteral("Edit_Den01"))->text(), QStringLiteral("31"));
+    db.takeShown();
+    form->NTlac1->trigger();
+    EXPECT_EQ(db.takeShown().filter(QStringLiteral("preview")), QStringList{kNahlad});
+    const QList<QVariantMap> hlavicka = db.rows(
+        QStringLiteral("SELECT Den01, Mesiac01, Rok01 FROM temp.\"%1\"").arg(jedna("#SuvahaTlac1")));
+    ASSERT_EQ(hlavicka.size(), 1);
+    EXPECT_EQ((QStringList{hlavicka[0].value("Den01").toString(), hlavicka[0].value("Mesiac01").toString(),
+                           hlavicka[0].value("Rok01").toString()}),
+              (QStringList{"30", "09", "14"}));
+    EXPECT_EQ(form->edit(QStringLiteral("Edit_Den01"))->text(), QStringLiteral("30"));
 }
 
 TEST_F(SuvahaTlacTest, AHeadBoxThatFailsItsCheckStopsThePrint)

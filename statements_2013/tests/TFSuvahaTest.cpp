@@ -567,6 +567,42 @@ TEST_F(SuvahaFormTest, EscLeavesAHeadBoxUncheckedAndNeverClosesTheForm)
     }
 }
 
+// The amounts are computed once, at the opening, for the whole year, so a
+// changed month computes nothing again; "zostavená k" follows the period's
+// end once its month passes the check (30.06. for January to June), a
+// month that fails changes nothing and a date typed stays while the
+// period's end does.
+TEST_F(SuvahaFormTest, TheStatementIsDatedByTheEndOfThePeriodInItsHead)
+{
+    auto form = otvorit();
+    const auto datum = [&form] {
+        return QStringList{text(*form, "Edit_Den01"), text(*form, "Edit_Mesiac01"), text(*form, "Edit_Rok01")};
+    };
+    const auto opustit = [&form](const char* box, const char* hodnota) {
+        testsupport::leaveEdit(form->edit(s(box)), s(hodnota), form->edit(QStringLiteral("Edit_Ulica")));
+    };
+    EXPECT_EQ(datum(), (QStringList{"31", "12", "14"}));
+    db.takeShown();
+
+    opustit("Edit_MesiacDo", "6");
+    EXPECT_EQ(text(*form, "Edit_MesiacDo"), QStringLiteral("06"));
+    EXPECT_EQ(datum(), (QStringList{"30", "06", "14"}));
+    opustit("Edit_MesiacDo", "13");
+    EXPECT_EQ(chyby(), QStringList{chybaHlavicky(QStringLiteral("Za obdobie - Mesiac: "))});
+    EXPECT_EQ(datum(), (QStringList{"30", "06", "14"}));
+    opustit("Edit_MesiacDo", "06");
+
+    // Typed over: the period's end stays, so does the date; another end
+    // dates it anew.
+    opustit("Edit_Den01", "15");
+    opustit("Edit_MesiacOd", "3");
+    opustit("Edit_MesiacDo", "06");
+    EXPECT_EQ(datum(), (QStringList{"15", "06", "14"}));
+    opustit("Edit_MesiacDo", "2");
+    EXPECT_EQ(datum(), (QStringList{"28", "02", "14"}));
+    EXPECT_TRUE(chyby().isEmpty());
+}
+
 TEST_F(SuvahaFormTest, AHeadBoxIsCheckedOnlyWhilePage1Shows)
 {
     auto form = otvorit();
@@ -855,26 +891,30 @@ TEST_F(SuvahaFormTest, AFailedFillShowsItsTrailAndWritesNoRowsFile)
     EXPECT_TRUE(QFile::exists(ini("Str12014.ini")));
 }
 
-// A fill that failed stores no rows: what is typed over the previous
-// period afterwards is not kept, and the closing says so, naming each row
-// typed with its amount; a box the focus only passed through ("0" of the
-// fill shown as "0.00") is no amount typed, and nothing is said.
-TEST_F(SuvahaFormTest, TypedPreviousAmountsOfAFailedFillAreSaidToBeLost)
+// A fill that failed stores none of its rows (they would become next
+// year's previous period): of what is typed over the previous period
+// afterwards the closing keeps each amount, beside what the file holds, and
+// the next whole fill brings it back with its sums. A box the focus only
+// passed through ("0" of the fill shown as "0.00") is no amount typed.
+TEST_F(SuvahaFormTest, TypedPreviousAmountsOfAFailedFillAreKept)
 {
+    // What the last whole fill stored: a current amount and one typed then.
+    const QByteArray pred = "[Vzor]\r\nRok=2013\r\n[R001]\r\nNetto2=90.00\r\n[R071]\r\nPredch=40.00\r\n";
     db.exec(QStringLiteral("ALTER TABLE tbRozpocUcty RENAME TO tbRozpocUctyInak"));
     struct Case {
         const char* name;
         QList<QPair<const char*, const char*>> napisane; // box, text; null text: the focus only passes
-        const char* riadky;                              // the rows named; null: nothing said
+        QList<QPair<const char*, const char*>> ulozene;  // R<row>/Predch afterwards; empty: the file as it was
     };
     const Case cases[] = {
-        {"nothing typed", {}, nullptr},
-        {"the focus passed through", {{"Edit_070Predch", nullptr}, {"Edit_071Predch", nullptr}}, nullptr},
-        {"typed", {{"Edit_070Predch", "300"}, {"Edit_071Predch", nullptr}, {"Edit_072Predch", "-5"}},
-         "riadok 070 300.00, riadok 072 -5.00"},
+        {"nothing typed", {}, {}},
+        {"the focus passed through", {{"Edit_070Predch", nullptr}, {"Edit_071Predch", nullptr}}, {}},
+        {"typed", {{"Edit_070Predch", "300"}, {"Edit_073Predch", nullptr}, {"Edit_072Predch", "-5"}},
+         {{"R070", "300.00"}, {"R071", "40.00"}, {"R072", "-5.00"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        db.folder().writeFile(QStringLiteral("INI/Suvaha123456782014.ini"), pred);
         auto form = otvorit();
         ASSERT_EQ(chyby().size(), 1);
         form->PageControl1->setCurrentIndex(6);
@@ -891,17 +931,81 @@ TEST_F(SuvahaFormTest, TypedPreviousAmountsOfAFailedFillAreSaidToBeLost)
         db.takeShown();
         form->Koniec1->trigger();
         EXPECT_FALSE(form->isVisible());
-        const QStringList shown = db.takeShown().filter(QStringLiteral("neuložili"));
-        if (!c.riadky) {
-            EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
-        } else {
-            ASSERT_EQ(shown.size(), 1);
-            EXPECT_EQ(shown[0], QStringLiteral("warning: Sumy predchádzajúceho obdobia zadané ručne sa neuložili (%1): "
-                                               "výpočet súvahy sa nedokončil. Zadajte ich znova po úspešnom výpočte.")
-                                    .arg(QString::fromLatin1(c.riadky)));
+        EXPECT_EQ(db.takeShown(), QStringList());
+        if (c.ulozene.isEmpty()) {
+            EXPECT_EQ(obsah(ini("2014.ini")), pred);
+            continue;
         }
-        EXPECT_FALSE(QFile::exists(ini("2014.ini")));
+        const ini::IniFile riadky(ini("2014.ini"));
+        EXPECT_EQ(riadky.sections(), (QStringList{"Vzor", "R001", "R071", "R070", "R072"}));
+        EXPECT_EQ(riadky.readString(QStringLiteral("R001"), QStringLiteral("Netto2")), QStringLiteral("90.00"));
+        EXPECT_EQ(riadky.readString(QStringLiteral("Vzor"), QStringLiteral("Rok")), QStringLiteral("2013"));
+        for (const auto& [riadok, suma] : c.ulozene)
+            EXPECT_EQ(riadky.readString(QString::fromLatin1(riadok), QStringLiteral("Predch")),
+                      QString::fromLatin1(suma))
+                << riadok;
     }
+    // The next whole fill brings them back, in their sums too.
+    db.exec(QStringLiteral("ALTER TABLE tbRozpocUctyInak RENAME TO tbRozpocUcty"));
+    auto form = otvorit();
+    EXPECT_TRUE(chyby().isEmpty());
+    EXPECT_EQ(text(*form, "Edit_070Predch"), QStringLiteral("300.00"));
+    EXPECT_EQ(text(*form, "Edit_071Predch"), QStringLiteral("40.00"));
+    EXPECT_EQ(text(*form, "Edit_072Predch"), QStringLiteral("-5.00"));
+    EXPECT_EQ(text(*form, "Edit_068Predch"), QStringLiteral("335.00"));
+}
+
+// What is typed after a fill that failed goes into no file of the other
+// layout (of the same name), and a file that cannot be written is told:
+// neither is lost without a word.
+TEST_F(SuvahaFormTest, TypedPreviousAmountsOfAFailedFillThatCannotBeStoredAreNamed)
+{
+    db.exec(QStringLiteral("ALTER TABLE tbRozpocUcty RENAME TO tbRozpocUctyInak"));
+    struct Case {
+        const char* name;
+        std::function<void()> pripravit;
+        QString sprava; // the closing's message, begins with
+        const char* kod; // the error box's code; null: a warning
+    };
+    const QByteArray inyVzor = "[Vzor]\r\nRok=2014\r\n[R070]\r\nBezne=10.00\r\n";
+    const Case cases[] = {
+        {"the other layout's file",
+         [&] { db.folder().writeFile(QStringLiteral("INI/Suvaha123456782014.ini"), inyVzor); },
+         QStringLiteral("warning: Sumy predchádzajúceho obdobia zadané ručne sa neuložili: výpočet súvahy sa "
+                        "nedokončil a súbor ")
+             + ini("2014.ini")
+             + QStringLiteral(" patrí inému vzoru súvahy. Zadajte ich znova po úspešnom výpočte."),
+         nullptr},
+        {"a folder in the file's place",
+         [&] {
+             QFile::remove(ini("2014.ini"));
+             QDir().mkpath(ini("2014.ini"));
+         },
+         QStringLiteral("ErrorBox: Sumy predchádzajúceho obdobia zadané ručne sa neuložili: "), "078"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.pripravit();
+        auto form = otvorit();
+        ASSERT_EQ(chyby().size(), 1);
+        form->PageControl1->setCurrentIndex(6);
+        QCoreApplication::processEvents();
+        testsupport::leaveEdit(form->edit(QStringLiteral("Edit_070Predch")), QStringLiteral("300"),
+                               form->edit(QStringLiteral("Edit_071Predch")));
+        db.takeShown();
+        form->Koniec1->trigger();
+        EXPECT_FALSE(form->isVisible());
+        const QStringList shown = db.takeShown();
+        ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(shown[0].startsWith(c.sprava)) << shown[0].toStdString();
+        if (c.kod)
+            EXPECT_TRUE(shown[0].endsWith(QStringLiteral(" Kód riešenia:") + QString::fromLatin1(c.kod)))
+                << shown[0].toStdString();
+        else
+            EXPECT_EQ(obsah(ini("2014.ini")), inyVzor);
+    }
+    EXPECT_TRUE(db.takeShown().isEmpty());
+    EXPECT_TRUE(QFileInfo(ini("2014.ini")).isDir());
 }
 
 TEST_F(SuvahaFormTest, AFileThatCannotBeWrittenIsToldOnceAndTheFormCloses)

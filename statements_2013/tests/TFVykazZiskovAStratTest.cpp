@@ -662,6 +662,55 @@ TEST_F(TlacTest, BothPrintsOpenOnTheLayoutsTemplatesOrThoseOf2013)
     EXPECT_EQ(tabulka("##vykasystr"), QString());
 }
 
+// The amounts are the whole year's whatever months the head gives, so
+// nothing is computed again: "zostavená k" follows the period's end once
+// its month passes the check (30.06. for January to June), a date typed
+// stays while the period's end does, and a month left unchecked (Esc)
+// dates the statement at the print, on the form and in the print.
+TEST_F(TlacTest, TheStatementIsDatedByTheEndOfThePeriodInItsHead)
+{
+    sablony(QStringLiteral("2013_"));
+    auto form = otvorit();
+    const auto datum = [&form] {
+        return QStringList{text(*form, "Edit_Den01"), text(*form, "Edit_Mesiac01"), text(*form, "Edit_Rok01")};
+    };
+    const auto opustit = [&form](const char* box, const char* hodnota) {
+        testsupport::leaveEdit(form->edit(s(box)), s(hodnota), form->edit(QStringLiteral("Edit_Ulica")));
+    };
+    EXPECT_EQ(datum(), (QStringList{"31", "12", "14"}));
+    db.takeShown();
+
+    opustit("Edit_MesiacDo", "6");
+    EXPECT_EQ(text(*form, "Edit_MesiacDo"), QStringLiteral("06"));
+    EXPECT_EQ(datum(), (QStringList{"30", "06", "14"}));
+    opustit("Edit_MesiacDo", "13");
+    EXPECT_EQ(chyby(), QStringList{chybaHlavicky(QStringLiteral("Za obdobie - Mesiac: "))});
+    EXPECT_EQ(datum(), (QStringList{"30", "06", "14"}));
+    opustit("Edit_MesiacDo", "06");
+    opustit("Edit_Den01", "15");
+    opustit("Edit_MesiacOd", "3");
+    opustit("Edit_MesiacDo", "06");
+    EXPECT_EQ(datum(), (QStringList{"15", "06", "14"}));
+
+    QLineEdit* mesiac = form->edit(QStringLiteral("Edit_MesiacDo"));
+    mesiac->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    mesiac->setText(QStringLiteral("9"));
+    testsupport::pressKey(mesiac, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(datum(), (QStringList{"15", "06", "14"}));
+    db.takeShown();
+    form->Vzor1->trigger();
+    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("preview: Výkaz ziskov a strát")});
+    EXPECT_EQ(datum(), (QStringList{"30", "09", "14"}));
+    const QList<QVariantMap> hlavicka = db.rows(
+        QStringLiteral("SELECT Den01, Mesiac01, Rok01, MesiacDo FROM temp.\"%1\"").arg(tabulka("#vykasystr1")));
+    ASSERT_EQ(hlavicka.size(), 1);
+    EXPECT_EQ((QStringList{hlavicka[0].value("Den01").toString(), hlavicka[0].value("Mesiac01").toString(),
+                           hlavicka[0].value("Rok01").toString(), hlavicka[0].value("MesiacDo").toString()}),
+              (QStringList{"30", "09", "14", "09"}));
+}
+
 TEST_F(TlacTest, AMissingTemplateOrAFailingHeadPrintsNothing)
 {
     auto form = otvorit();
