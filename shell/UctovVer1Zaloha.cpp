@@ -52,6 +52,13 @@ void zapamatatPriecinok(const QString& sekcia, const QString& priecinok)
 // in the error box; the caller is a menu item.
 void ukazatZlyhanie(QWidget* parent, const std::exception& e, const QString& location)
 {
+    // A refusal met on the way (a link, a right) is its sentence with its code.
+    QString veta;
+    QString kod;
+    if (refusalOf(e, veta, kod) && !kod.isEmpty()) {
+        showErrorBox(veta, kod, parent);
+        return;
+    }
     const Exception chyba(wrappedMessage(e, location));
     showErrorBox(chyba.message(), QStringLiteral("???"), parent);
 }
@@ -184,12 +191,13 @@ bool TForm1::obnovaUdajov()
         // A damaged archive (a copy cut short, say) is refused before the
         // safety archive is made: a restore it could never end leaves nothing.
         QString poskodeny;
+        QString kodArchivu = kKodObnovy;
         {
             const ui::WaitCursor cakanie;
-            poskodeny = zaloha::chybaArchivu(archiv);
+            poskodeny = zaloha::chybaArchivu(archiv, &kodArchivu);
         }
         if (!poskodeny.isEmpty()) {
-            showErrorBox(poskodeny, kKodObnovy, this);
+            showErrorBox(poskodeny, kodArchivu, this);
             return false;
         }
 

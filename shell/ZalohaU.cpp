@@ -336,18 +336,35 @@ QString rokArchivu(const QString& archiv)
     return meno.startsWith(predpona) && CService::allDigits(rok, 4) ? rok : QString();
 }
 
-QString chybaArchivu(const QString& archiv)
+QString chybaArchivu(const QString& archiv, QString* kod)
 {
     const QString meno = QDir::toNativeSeparators(archiv);
-    QFile subor(archiv);
-    if (!subor.open(QIODevice::ReadOnly))
+    // Reached by the rule, as the restore reads it: a link or a second name
+    // in a folder others may write is named as such, not as damage.
+    const int fd = platform::openPath(archiv, O_RDONLY);
+    if (fd < 0) {
+        const int chyba = errno;
+        if (chyba == ELOOP || chyba == EMLINK) {
+            if (kod)
+                *kod = platform::cannotWriteCode(chyba);
+            return platform::cannotWriteText(archiv, chyba)
+                + QStringLiteral(" Obnova údajov sa preto nezačala a pôvodné údaje zostali bez zmeny.");
+        }
         return QStringLiteral("Archív %1 sa nedá čítať (%2); pôvodné údaje zostali bez zmeny. Skontrolujte prístup "
                               "k súboru alebo vyberte inú zálohu.")
-            .arg(meno, subor.errorString());
-    subor.close();
+            .arg(meno, platform::systemErrorText(chyba));
+    }
+    ::close(fd);
     try {
         zip::verify(archiv);
     } catch (const std::exception& e) {
+        // Swapped for a link since: the rule's sentence, with its code.
+        if (platform::isRefusal(e)) {
+            if (kod && !platform::refusalCodeOf(e).isEmpty())
+                *kod = platform::refusalCodeOf(e);
+            return platform::exceptionMessage(e)
+                + QStringLiteral(" Obnova údajov sa preto nezačala a pôvodné údaje zostali bez zmeny.");
+        }
         return QStringLiteral("Archív %1 je poškodený alebo neúplný a údaje sa z neho obnoviť nedajú; pôvodné údaje "
                               "zostali bez zmeny. Vyberte inú zálohu.\nTechnické údaje: %2\n")
             .arg(meno, platform::exceptionMessage(e));

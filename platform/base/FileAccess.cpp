@@ -194,6 +194,13 @@ QString whoMayRemove(const QString& path)
     return QStringLiteral("správca počítača musí");
 }
 
+// The temporary name of a save (".<name>.tmp-…").
+bool isTemporaryName(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.startsWith(QLatin1Char('.')) && name.contains(QStringLiteral(".tmp-"));
+}
+
 } // namespace
 
 void restrictFileAccess()
@@ -448,11 +455,25 @@ QString cannotWriteText(const QString& path, int err)
     }
     case EMLINK: {
         const QString file = refusedPath(path);
-        return QStringLiteral("Súbor %1 má viac mien (pevné odkazy). V priečinku, do ktorého môžu zapisovať aj iní "
-                              "používatelia, program taký súbor nečíta ani doň nezapisuje, aby nezmenil ani "
-                              "neprezradil súbor mimo svojich údajov: %2 toto meno súboru odstrániť, potom to "
-                              "skúste znova.")
-            .arg(QDir::toNativeSeparators(file), whoMayRemove(file));
+        const QString shown = QDir::toNativeSeparators(file);
+        // A temporary name of a save holds nothing of the books: another
+        // member's file put there goes.
+        if (isTemporaryName(file))
+            return QStringLiteral("Súbor %1 má viac mien (pevné odkazy). V priečinku, do ktorého môžu zapisovať aj "
+                                  "iní používatelia, program taký súbor nečíta ani doň nezapisuje, aby nezmenil ani "
+                                  "neprezradil súbor mimo svojich údajov: %2 toto meno súboru odstrániť, potom to "
+                                  "skúste znova.")
+                .arg(shown, whoMayRemove(file));
+        // Any other name may be the one the books live under, and the other
+        // name the one outside: removing it would leave the data there only.
+        return QStringLiteral("Súbor %1 má viac mien (pevné odkazy): jeho údaje sú neporušené, no jeho ďalšie meno "
+                              "môže byť aj mimo priečinka programu a ten, kto ho má, môže súbor čítať aj meniť. V "
+                              "priečinku, do ktorého môžu zapisovať aj iní používatelia, program taký súbor nečíta ani "
+                              "doň nezapisuje. Toto meno súboru neodstraňujte, údaje by zostali len pod tým druhým. "
+                              "Súbor dostane jediné meno svojou kópiou, ktorá ho nahradí na jeho mieste: keď so "
+                              "súborom nikto nepracuje, %2 ju urobiť v jeho priečinku príkazmi cp -p \"%1\" "
+                              "\"%1.kopia\" a mv \"%1.kopia\" \"%1\", potom to skúste znova.")
+            .arg(shown, whoMayRemove(file));
     }
     case EISDIR:
         return QStringLiteral("Súbor %1 sa nedá zapísať: na jeho mieste je priečinok. Premenujte alebo odstráňte ho, "

@@ -6,6 +6,7 @@
 #include "StartUpSupport.h"
 
 #include "FileModes.h"
+#include "LinkSweep.h"
 #include "GlobalVarU.h"
 #include "SafePath.h"
 #include "ZakladneNastaveniaU.h"
@@ -175,6 +176,43 @@ TEST_F(StartUpRefusalTest, AFolderSwappedForALinkForOneCallIsRefusedByName)
             EXPECT_FALSE(QFileInfo::exists(bokom));
         }
         EXPECT_GT(volania, 0) << p.nazov;
+    }
+}
+
+// Database/Ver10 or DBUsers swapped for a link to itself moved aside at any
+// moment of the start that reaches it or anything in it, one moment per
+// start: whatever the start then refuses is a whole sentence with its code
+// (the users database included, which signs nobody in), never the engine's
+// words or an internal trail, and nothing is made in the folder's place.
+TEST_F(StartUpRefusalTest, DatabaseFoldersSwappedAtAnyMomentOfTheStartAreToldByTheirSentence)
+{
+    for (const QString& priecinok : {QStringLiteral("Database/Ver10"), QStringLiteral("Database/Ver10/DBUsers")}) {
+        const QString ciel = folder.filePath(priecinok);
+        const auto vyber = [&ciel](const testsupport::PathEvent& e) {
+            return e.path == ciel || e.path.startsWith(ciel + QLatin1Char('/')) ? ciel : QString();
+        };
+        testsupport::LinkSweep sweep;
+        pripravit();
+        int momenty = 0;
+        for (const testsupport::PathEvent& e : sweep.record([&] { spustit(); }))
+            if (!vyber(e).isEmpty())
+                ++momenty;
+        ASSERT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+        EXPECT_GT(momenty, 3) << priecinok.toStdString();
+        int odmietnute = 0;
+        for (int i = 0; i < momenty; ++i) {
+            SCOPED_TRACE(QStringLiteral("%1, moment %2").arg(priecinok).arg(i).toStdString());
+            pripravit();
+            EXPECT_FALSE(sweep.runSwapped(i, [&] { spustit(); }, vyber).isEmpty());
+            const QStringList boxy = errorBoxes();
+            EXPECT_LE(boxy.size(), 1) << boxy.join('\n').toStdString();
+            for (const QString& text : boxy)
+                testsupport::expectWholeRefusal(text);
+            if (!boxy.isEmpty())
+                ++odmietnute;
+            EXPECT_TRUE(QFileInfo(ciel).isDir() && !QFileInfo(ciel).isSymLink());
+        }
+        EXPECT_GT(odmietnute, 0) << priecinok.toStdString();
     }
 }
 

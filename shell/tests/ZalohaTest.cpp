@@ -11,6 +11,7 @@
 #include "SharedFileLock.h"
 #include "ZalohaU.h"
 #include "ZipArchive.h"
+#include "LinkSweep.h"
 #include "ShownTexts.h"
 
 #include <QCryptographicHash>
@@ -2250,3 +2251,119 @@ TEST_F(ZalohaTest, AnUnwritableDialogMemoryStopsNeitherARestoreNorABackup)
 }
 
 } // namespace
+
+// ---- A name swapped for a link at every moment of a backup and a restore ----
+
+// Another member swaps a name for a link at each moment the file-access
+// layer reports while a backup (or a restore) runs, one moment per run, in
+// an office's folders: whatever the run then refuses is shown as a whole
+// sentence with its code, never as an internal trail, the engine's or the
+// system's words, or a refusal wrapped in another.
+class ZalohaOdkazVKazdomKrokuTest : public ZalohaTest {
+protected:
+    // The organisation connected, its backup taken; what the program folder
+    // holds is kept aside to start every run from.
+    void pripravitVzor()
+    {
+        {
+            TForm1 form;
+            pripojit(form, {2024});
+            archiv_ = zalohovat(form);
+            ASSERT_FALSE(archiv_.isEmpty());
+            doSuborov();
+        }
+        DM_AdsConn().adsDisconnect();
+        DM_AdsMaster().adsDisconnect();
+        DM_AdsUsers().adsDisconnect();
+        for (const char* f : {"Database", "INI", "Zalohy"})
+            kopirovat(folder.filePath(QLatin1String(f)), vzor_.filePath(QLatin1String(f)));
+    }
+
+    // The program folder as the pattern left it, the office's modes on
+    // every folder, and a window connected to it.
+    std::unique_ptr<TForm1> zaciatok()
+    {
+        DM_AdsConn().adsDisconnect();
+        DM_AdsMaster().adsDisconnect();
+        DM_AdsUsers().adsDisconnect();
+        for (const QString& meno : obsah(folder.path()))
+            if (meno != QLatin1String("CSV") && meno != QLatin1String("ErrorLogFile.log"))
+                std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(folder.filePath(meno)).constData()));
+        for (const char* f : {"Database", "INI", "Zalohy"})
+            kopirovat(vzor_.filePath(QLatin1String(f)), folder.filePath(QLatin1String(f)));
+        pravaPriecinka(folder.path(), 02770);
+        QDirIterator it(folder.path(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString priecinok = it.next();
+            if (!priecinok.contains(QStringLiteral("/CSV")))
+                pravaPriecinka(priecinok, 02770);
+        }
+        auto form = std::make_unique<TForm1>();
+        script(Answers{});
+        form->priSpusteniProgramu();
+        messages.service().clearQueues();
+        messages.service().clearShown();
+        EXPECT_TRUE(form->suDatabazyPripojene());
+        return form;
+    }
+
+    static void kopirovat(const QString& z, const QString& na)
+    {
+        std::filesystem::copy(QFile::encodeName(z).constData(), QFile::encodeName(na).constData(),
+                              std::filesystem::copy_options::recursive);
+    }
+
+    // Every moment of the work, each swapped in one run of its own; the
+    // error boxes checked. The number of runs that were refused.
+    int prejst(const std::function<void(TForm1&)>& praca)
+    {
+        testsupport::LinkSweep sweep;
+        std::vector<testsupport::PathEvent> udalosti;
+        {
+            auto form = zaciatok();
+            udalosti = sweep.record([&] { praca(*form); });
+            EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+        }
+        EXPECT_GT(udalosti.size(), 20u);
+        int odmietnute = 0;
+        for (int i = 0; i < int(udalosti.size()); ++i) {
+            auto form = zaciatok();
+            const QString meno = sweep.runSwapped(i, [&] { praca(*form); });
+            SCOPED_TRACE(QStringLiteral("moment %1 (%2 %3), swapped %4")
+                             .arg(i)
+                             .arg(QString::fromLatin1(udalosti[size_t(i)].stage), udalosti[size_t(i)].path, meno)
+                             .toStdString());
+            const QStringList boxy = errorBoxes();
+            EXPECT_LE(boxy.size(), 1) << boxy.join('\n').toStdString();
+            for (const QString& text : boxy)
+                testsupport::expectWholeRefusal(text);
+            if (!boxy.isEmpty())
+                ++odmietnute;
+        }
+        return odmietnute;
+    }
+
+    QTemporaryDir vzor_;
+    QString archiv_;
+};
+
+TEST_F(ZalohaOdkazVKazdomKrokuTest, ABackupShowsEveryRefusalAsItsSentenceWithItsCode)
+{
+    pripravitVzor();
+    const QString zalohy = folder.filePath(QStringLiteral("Zalohy"));
+    EXPECT_GT(prejst([&](TForm1& form) {
+                  vybratPriecinok(zalohy);
+                  form.archivacia();
+              }),
+              0);
+}
+
+TEST_F(ZalohaOdkazVKazdomKrokuTest, ARestoreShowsEveryRefusalAsItsSentenceWithItsCode)
+{
+    pripravitVzor();
+    EXPECT_GT(prejst([&](TForm1& form) {
+                  vybratArchiv(archiv_);
+                  form.obnovaUdajov();
+              }),
+              0);
+}

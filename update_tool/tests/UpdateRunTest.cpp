@@ -25,6 +25,7 @@
 #include "ProgramInfo.h"
 #include "WaitLimit.h"
 #include "ShownTexts.h"
+#include "LinkSweep.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -42,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -1316,6 +1318,63 @@ TEST_F(UpdateRunFileAccess, NothingTheRunMakesOrWritesIsForOthers)
     // The catalogue and the script the fixture ships keep the shipped mode:
     // they hold no books.
     EXPECT_EQ(forOthers(folder.path(), {QStringLiteral("CSV"), QStringLiteral("SQL")}), QStringList());
+}
+
+// Another member swaps a name for a link at each moment the file-access
+// layer reports while the tool runs, one moment per run, in an office's
+// folders (the installation and the tool's folder the group's): whatever
+// the run then refuses is shown as a whole sentence with its code, never as
+// an internal trail, the engine's or the system's words, or a refusal
+// wrapped in another.
+TEST_F(UpdateRun, EveryRefusalOfARunWithANameSwappedIsItsSentenceWithItsCode)
+{
+    QTemporaryDir vzor;
+    const auto kopirovat = [](const QString& z, const QString& na) {
+        std::filesystem::copy(QFile::encodeName(z).constData(), QFile::encodeName(na).constData(),
+                              std::filesystem::copy_options::recursive);
+    };
+    for (const QString& meno : QDir(install.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        kopirovat(install.filePath(meno), vzor.filePath(meno));
+    // The installation as the pattern left it, every folder the group's; the
+    // tool's logs of an earlier run gone.
+    const auto zaciatok = [&] {
+        for (const QString& meno :
+             QDir(install.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            std::filesystem::remove_all(QFile::encodeName(install.filePath(meno)).constData());
+        for (const QString& meno : QDir(vzor.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            kopirovat(vzor.filePath(meno), install.filePath(meno));
+        for (const char* log : {"Error.txt", "11", "1lofFile"})
+            QFile::remove(folder.filePath(QLatin1String(log)));
+        testsupport::setMode(install.path(), 02770);
+        testsupport::setMode(folder.path(), 02770);
+        QDirIterator it(install.path(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            testsupport::setMode(it.next(), 02770);
+        messages.service().clearShown();
+        quandel::CGlobalVar::instance().reset();
+    };
+
+    testsupport::LinkSweep sweep;
+    zaciatok();
+    const std::vector<testsupport::PathEvent> udalosti = sweep.record([&] { spustit(); });
+    ASSERT_TRUE(chybovePolia().isEmpty()) << chybovePolia().join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(udalosti.size(), 20u);
+    int odmietnute = 0;
+    for (int i = 0; i < int(udalosti.size()); ++i) {
+        zaciatok();
+        const QString meno = sweep.runSwapped(i, [&] { spustit(); });
+        SCOPED_TRACE(QStringLiteral("moment %1 (%2 %3), swapped %4")
+                         .arg(i)
+                         .arg(QString::fromLatin1(udalosti[size_t(i)].stage), udalosti[size_t(i)].path, meno)
+                         .toStdString());
+        const QStringList boxy = chybovePolia();
+        EXPECT_LE(boxy.size(), 1) << boxy.join('\n').toStdString();
+        for (const QString& text : boxy)
+            testsupport::expectWholeRefusal(text);
+        if (!boxy.isEmpty())
+            ++odmietnute;
+    }
+    EXPECT_GT(odmietnute, 0);
 }
 
 } // namespace
