@@ -233,8 +233,14 @@ bool TForm1::obnovaUdajov()
                     return QString();
                 return QStringLiteral("pôvodné údaje sa nepodarilo znova pripojiť");
             } catch (const std::exception& e) {
-                return QStringLiteral("pôvodné údaje sa nepodarilo znova pripojiť (%1)")
-                    .arg(platform::exceptionMessage(e));
+                QString veta;
+                QString kod;
+                if (!refusalOf(e, veta, kod)) {
+                    // The engine's words go to the error log.
+                    const Exception zaznam(platform::exceptionMessage(e));
+                    veta = QStringLiteral("podrobnosti sú v súbore ErrorLogFile.log");
+                }
+                return QStringLiteral("pôvodné údaje sa nepodarilo znova pripojiť (%1)").arg(veta);
             }
         };
         const auto vratitAOznamit = [&] {
@@ -341,7 +347,16 @@ bool TForm1::obnovaUdajov()
                         + zaloha::textNeodstranenehoPriecinka(vymena->neodstranene, vymena->chybaOdstranenia));
             return true;
         }
-        if (vymena->inyPouzivatel)
+        if (!vymena->odmietnutie.isEmpty())
+            showErrorBox(vymena->odmietnutie
+                             + (vymena->povodneNaMieste
+                                    ? QStringLiteral(" Obnova údajov sa preto nedokončila a pôvodné údaje zostali bez "
+                                                     "zmeny.")
+                                    : QStringLiteral(" Obnova údajov sa preto nedokončila; pôvodné údaje sú v "
+                                                     "priečinku %1.")
+                                          .arg(QDir::toNativeSeparators(vymena->odlozene))),
+                         vymena->kod, this);
+        else if (vymena->inyPouzivatel)
             odmietnutPreInehoPouzivatela(this, vymena->dovod);
         else if (vymena->povodneNaMieste)
             odmietnutObnovu(this, vymena->dovod);

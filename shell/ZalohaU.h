@@ -168,6 +168,10 @@ struct Vymena {
     // connect of the live data.
     bool inyPouzivatel = false;
     QString dovod;                // why not restored: a short Slovak text
+    // A refusal the connect of the restored data met (a link, a right): its
+    // sentence and code, told instead of dovod.
+    QString odmietnutie;
+    QString kod;
     QString odlozene;             // where the live data are when not in place
     // Restored, but the aside folder of the live data could not be removed
     // (whole or in part): where it is and why (the system's text).

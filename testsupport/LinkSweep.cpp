@@ -136,7 +136,8 @@ void expectWholeRefusal(const QString& boxText)
     EXPECT_TRUE(match.hasMatch()) << "no code: " << boxText.toStdString();
     if (match.hasMatch()) {
         const QString sentence = match.captured(1);
-        EXPECT_TRUE(sentence.at(0).isUpper()) << boxText.toStdString();
+        // A sentence may begin with the path it names.
+        EXPECT_TRUE(sentence.at(0).isUpper() || sentence.at(0) == QLatin1Char('/')) << boxText.toStdString();
         EXPECT_TRUE(QStringLiteral(".!?").contains(sentence.back())) << boxText.toStdString();
     }
     for (const char* inner : {"???", ">>", "<<", "Error 00", "EInOutError", "EZipError", "EDatabaseError",

@@ -475,6 +475,15 @@ QString cannotWriteText(const QString& path, int err)
                               "\"%1.kopia\" a mv \"%1.kopia\" \"%1\", potom to skúste znova.")
             .arg(shown, whoMayRemove(file));
     }
+    case EAGAIN:
+        // The rule met a link or another file on the way that is gone by the
+        // time it is told.
+        return QStringLiteral("Na ceste k súboru %1 dal iný používateľ počas práce programu odkaz na iné miesto alebo "
+                              "iný súbor. V priečinku, do ktorého môžu zapisovať aj iní používatelia, program cez "
+                              "odkaz nečíta ani nezapisuje, aby nezmenil ani neprezradil súbor mimo svojich údajov, "
+                              "a tak túto prácu nedokončil. Skúste to znova; ak sa to opakuje, nechajte správcu "
+                              "počítača zistiť, kto mení priečinky programu.")
+            .arg(name);
     case EISDIR:
         return QStringLiteral("Súbor %1 sa nedá zapísať: na jeho mieste je priečinok. Premenujte alebo odstráňte ho, "
                               "potom to skúste znova.")
@@ -859,11 +868,42 @@ QByteArray readShippedFile(const QString& path)
     return readJudged(path, false);
 }
 
+QString ruleRefusalText(const QString& path, int err, QString* code)
+{
+    int met = err;
+    if (err == EEXIST || err == ENOTDIR || err == ENOENT) {
+        // What stands there now: a link or a second name another member put
+        // where the program made or expected its own.
+        struct stat st {};
+        met = 0;
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
+            met = S_ISLNK(st.st_mode) ? ELOOP : S_ISREG(st.st_mode) && st.st_nlink > 1 ? EMLINK : 0;
+        if (met == 0 && err != EEXIST) {
+            // A folder on the way swapped for a link.
+            const PathRefusal refusal = lastRefusal();
+            if (refusal.err != 0 && refusedPath(path) == refusal.path)
+                met = refusal.err;
+        }
+    }
+    if (met == EISDIR || met == EINVAL || met == ENXIO)
+        met = 0; // what the caller names in its own words
+    const QString text = met != 0 ? cannotWriteText(path, met) : QString();
+    if (code && !text.isEmpty())
+        *code = cannotWriteCode(met);
+    return text;
+}
+
 void throwFileError(const QString& path, int err, const QString& otherwise)
 {
-    const QString text = cannotWriteText(path, err);
+    if (err == EISDIR || err == EINVAL || err == ENXIO) {
+        const QString text = cannotWriteText(path, err);
+        if (!text.isEmpty())
+            throw InOutError(text, cannotWriteCode(err));
+    }
+    QString code;
+    const QString text = ruleRefusalText(path, err, &code);
     if (!text.isEmpty())
-        throw InOutError(text, cannotWriteCode(err));
+        throw InOutError(text, code);
     throw InOutError(otherwise);
 }
 

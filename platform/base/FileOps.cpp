@@ -26,7 +26,7 @@ namespace {
 // way is the rule's sentence with its code.
 [[noreturn]] void throwIoError(const QString& what, const QString& path, int err)
 {
-    throwFileError(path, err == ELOOP || err == EMLINK || err == EACCES || err == EPERM || err == EROFS ? err : 0,
+    throwFileError(path, err,
                    what.arg(QDir::toNativeSeparators(path)) + QStringLiteral(": ") + systemErrorText(err)
                        + QLatin1Char('.'));
 }
@@ -82,8 +82,12 @@ QString unusedPath(const QString& folder, const QString& prefix)
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString path = QDir(folder).filePath(prefix + unusedName());
         struct stat st {};
-        if (statPath(path, st) == ENOENT)
+        const int err = statPath(path, st);
+        if (err == ENOENT)
             return path;
+        // A link on the way is no taken name: tried again, it is met again.
+        if (err == ELOOP || err == EMLINK || err == EACCES)
+            throwFileError(refusedPath(path), err, QString());
     }
     throw InOutError(QStringLiteral("V priečinku %1 sa nenašlo voľné dočasné meno").arg(folder));
 }

@@ -380,8 +380,11 @@ void createShared(const platform::OpenFolder& folder, const QByteArray& name, QB
                   const QString& archivePath)
 {
     const int fd = platform::createTemporaryAt(folder, name, temporary);
-    if (fd < 0)
-        cannotWrite(archivePath, systemError(errno));
+    if (fd < 0) {
+        const int err = errno;
+        throwIfRuleRefused(archivePath, err);
+        cannotWrite(archivePath, systemError(err));
+    }
     if (const int err = platform::setSharedFileModeIn(fd, folder.fd())) {
         ::close(fd);
         ::unlinkat(folder.fd(), temporary.constData(), 0);
@@ -620,8 +623,14 @@ void packInto(const QString& folder, const QString& archivePath, const Progress&
         cannotWrite(archivePath, QStringLiteral("priečinok %1 neexistuje").arg(folder));
 
     const QFileInfo target(archivePath);
-    if (target.exists() || target.isSymLink())
+    if (target.exists() || target.isSymLink()) {
+        // Another member's link or second name put at its name.
+        QString code;
+        const QString refusal = platform::ruleRefusalText(archivePath, EEXIST, &code);
+        if (!refusal.isEmpty())
+            throw Error(refusal, code);
         cannotWrite(archivePath, QStringLiteral("súbor už existuje"));
+    }
 
     std::vector<PackItem> items;
     {
@@ -686,8 +695,14 @@ void packInto(const QString& folder, const QString& archivePath, const Progress&
         temporaryFile.published = true; // what stands there now is not ours
         throw Error(platform::cannotWriteText(archivePath, err), platform::cannotWriteCode(err));
     }
-    if (err != 0)
+    if (err != 0) {
+        // Another member's link or second name put at its name meanwhile.
+        QString code;
+        const QString refusal = platform::ruleRefusalText(archivePath, err, &code);
+        if (!refusal.isEmpty())
+            throw Error(refusal, code);
         cannotWrite(archivePath, err == EEXIST ? QStringLiteral("súbor už existuje") : systemError(err));
+    }
     temporaryFile.published = true;
     platform::syncFolder(into);
     if (written)
