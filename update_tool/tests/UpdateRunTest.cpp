@@ -647,18 +647,19 @@ const Zlyhanie kZlyhania[] = {
      [](const auto&, const QString&, const QString& koren) {
          zapisat(koren + QStringLiteral("/22222222/WivoDB2024/WivoDB2024.add"), "toto nie je databáza");
      },
-     "10", true, 2},
+     "10", true, 2, nullptr, "je poškodený alebo nie je databázou programu", false, "081"},
     {"PoskodenyRok",
      [](const auto&, const QString&, const QString& koren) {
          poskodit(koren + QStringLiteral("/22222222/WivoDB2024/WivoDB2024.add"), QStringLiteral("tbSKNace"));
      },
-     "10", true, 2, "22222222/WivoDB2024/WivoDB2024.add"},
+     "10", true, 2, "22222222/WivoDB2024/WivoDB2024.add", "je poškodený alebo nie je databázou programu", false,
+     "081"},
     {"PoskodenyMaster",
      [](const auto&, const QString&, const QString& koren) {
          // Its name cannot be read either: listed under its IČO, it comes first.
          poskodit(koren + QStringLiteral("/22222222/Master/Master.add"), QStringLiteral("tbZakladParam"));
      },
-     "0", false, 2, "22222222/Master/Master.add"},
+     "0", false, 2, "22222222/Master/Master.add", "je poškodený alebo nie je databázou programu", false, "081"},
     {"BezPriecinkaVysledku",
      [](const auto&, const QString& install, const QString&) {
          QDir(install + QStringLiteral("/tempDir/UpdateDB")).removeRecursively();
