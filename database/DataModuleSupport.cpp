@@ -445,6 +445,138 @@ bool databaseFileExists(const QString& fileName)
     return exists;
 }
 
+namespace {
+
+const char* const kJournalSuffixes[] = {"", "-wal", "-shm", "-journal"};
+
+bool writeAll(int fd, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// The file open at source (st: its fstat), named name in the open folder,
+// replaced at its name by a copy with a single name. 0, or the errno.
+int nahraditKopiou(const platform::OpenFolder& folder, const QByteArray& name, int source, const struct stat& st)
+{
+    QByteArray temporary;
+    const int fd = platform::createTemporaryAt(folder, name, temporary);
+    if (fd < 0)
+        return errno;
+    struct stat written {};
+    int err = 0;
+    char buffer[65536];
+    for (off_t at = 0; err == 0;) {
+        const ssize_t n = ::pread(source, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            err = errno;
+        else if (n == 0)
+            break;
+        else if (!writeAll(fd, buffer, n))
+            err = errno ? errno : EIO;
+        at += n > 0 ? n : 0;
+    }
+    if (err == 0)
+        err = platform::setSharedFileModeIn(fd, folder.fd());
+    // A file its owner keeps read-only stays so.
+    if (err == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 && ::fstat(fd, &written) == 0
+        && ::fchmod(fd, written.st_mode & 07555) != 0)
+        err = errno;
+    if (err == 0 && ::fsync(fd) != 0)
+        err = errno;
+    if (err == 0 && ::fstat(fd, &written) != 0)
+        err = errno;
+    ::close(fd);
+    // Only the file that was copied is replaced.
+    struct stat now {};
+    if (err == 0
+        && (::fstatat(folder.fd(), name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_dev != st.st_dev
+            || now.st_ino != st.st_ino))
+        err = EAGAIN;
+    if (err == 0)
+        err = platform::commitTemporaryAt(folder, temporary, name, written, true);
+    if (err != 0) {
+        platform::removeTemporaryAt(folder, temporary, written);
+        return err;
+    }
+    const int dir = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return 0;
+}
+
+} // namespace
+
+bool maDruheMeno(const QString& fileName)
+{
+    for (const char* suffix : kJournalSuffixes)
+        if (platform::unsafeToWrite(fileName + QLatin1String(suffix)) == EMLINK)
+            return true;
+    return false;
+}
+
+bool datJedineMeno(const QString& fileName)
+{
+    platform::OpenFolder folder;
+    QByteArray name;
+    if (platform::openParent(fileName, folder, name) != 0)
+        return false;
+    if (folder.trusted())
+        return true;
+    // The database itself held locked (an open file description's lock, which
+    // SQLite's own locks of any process refuse and are refused by) from here
+    // to the last rename: nobody has it open, and nobody opens it meanwhile.
+    const int held = ::openat(folder.fd(), name.constData(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (held < 0)
+        return false;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{held};
+    struct stat st {};
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fstat(held, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(held, F_OFD_SETLK, &lock) != 0)
+        return false;
+    // The journals first: the database's own name, replaced last, keeps the
+    // lock on everything until then.
+    for (const char* suffix : {"-journal", "-shm", "-wal", ""}) {
+        const QByteArray n = name + suffix;
+        struct stat there {};
+        if (::fstatat(folder.fd(), n.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(there.st_mode)
+            || there.st_nlink < 2)
+            continue;
+        if (*suffix == '\0') {
+            if (there.st_dev != st.st_dev || there.st_ino != st.st_ino || nahraditKopiou(folder, n, held, st) != 0)
+                return false;
+            continue;
+        }
+        const int source = ::openat(folder.fd(), n.constData(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (source < 0)
+            return false;
+        struct stat opened {};
+        const bool copied = ::fstat(source, &opened) == 0 && opened.st_dev == there.st_dev
+            && opened.st_ino == there.st_ino && nahraditKopiou(folder, n, source, opened) == 0;
+        ::close(source);
+        if (!copied)
+            return false;
+    }
+    return true;
+}
+
 QString icoRocnejDatabazy(db::Connection& connection)
 {
     db::Query q(connection, QStringLiteral("SELECT Ico FROM tbOrg"));

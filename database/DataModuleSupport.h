@@ -108,6 +108,21 @@ QString kodNepouzitelnejDatabazy();
 // to run the step (akcia, in the accusative: "Obnovu údajov") again.
 QString inyPouzivatelText(const QString& akcia);
 
+// Whether the database file or one of its journals (-wal, -shm, -journal)
+// has a second name (a hard link, which may lie outside the program folder)
+// where the rule of SafePath refuses it.
+bool maDruheMeno(const QString& fileName);
+// Gives the database file and its journals a single name again where one has
+// a second name: a copy of its bytes (its mode, shared as FileAccess says)
+// put in place over its name; the other name keeps the old file, which the
+// books no longer use. Only while no connection of any program has the
+// database open: the file is held locked from the check to the last rename,
+// so none opens it meanwhile. This process must have no connection to it.
+// True when each has a single name now; false, nothing changed, while the
+// database is in use or a copy cannot be made: the open that follows then
+// refuses the file by its sentence (what to do instead).
+bool datJedineMeno(const QString& fileName);
+
 // REINDEX of one table of the main schema. Throws db::Error.
 void reindexTable(db::Connection& connection, const QString& table);
 // Drops a work table (a TEMP table of the connection) when it is there;

@@ -1,4 +1,5 @@
 #include "SignInU.h"
+#include "DataModuleSupport.h"
 
 #include "DataModule_AdsUsers.h"
 #include "DbConnection.h"
@@ -277,6 +278,10 @@ bool TFSignIn::ensureUsersDatabase(QWidget* parent, bool* adminCreated)
             createUsersDatabase(path);
 
         TDM_AdsUsers& users = DM_AdsUsers();
+        // A second name of the file (a member's hard link, maybe outside
+        // the folder) goes while nobody has it open: a copy takes its name.
+        if (!users.getAdsConnection().isOpen() && datamodule::maDruheMeno(path))
+            datamodule::datJedineMeno(path);
         UsersDisconnect disconnect;
         users.setConnectToDefDBWithReindex(path, stADS_LOCAL, QStringLiteral("AdsSys"), QString());
         {

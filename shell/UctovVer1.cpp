@@ -4,6 +4,7 @@
 #include "DataModule_Ads.h"
 #include "DataModule_AdsMaster.h"
 #include "DataModule_AdsUsers.h"
+#include "DataModuleSupport.h"
 #include "DbError.h"
 #include "DbQuery.h"
 #include "DodacieList.h"
@@ -1487,6 +1488,36 @@ int& cakanie()
     return ms;
 }
 
+// The organisation's databases (the master and every year's) with a second
+// name get a single one again while this program holds the organisation's
+// lock file alone and no other program has them open; otherwise their open
+// refuses them by the sentence that says how.
+void jedineMenaDatabaz(const QString& zamok)
+{
+    const CGlobalVar& gv = CGlobalVar::instance();
+    const QString organizacia = zaloha::priecinokOrganizacie();
+    QStringList databazy{gv.getMasterDBFilePath()};
+    const QString predpona = gv.getDbPrepozicionFoldername();
+    for (const QString& rok : QDir(organizacia).entryList({predpona + QStringLiteral("????")},
+                                                          QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot))
+        databazy << QStringLiteral("%1/%2/%3%4.add").arg(organizacia, rok, gv.getDBName(), rok.mid(predpona.size()));
+    databazy.removeIf([](const QString& d) {
+        return DM_AdsMaster().getAdsConnection().path() == d || DM_AdsConn().getAdsConnection().path() == d
+            || !datamodule::maDruheMeno(d);
+    });
+    if (databazy.isEmpty())
+        return;
+    platform::SharedFileLock sama;
+    try {
+        if (!sama.lockExclusive(zamok, gv.getMasterDBFilePath()))
+            return;
+    } catch (const platform::LockFileError&) {
+        return;
+    }
+    for (const QString& d : std::as_const(databazy))
+        datamodule::datJedineMeno(d);
+}
+
 } // namespace
 
 int TForm1::cakanieNaOrganizaciu()
@@ -1545,6 +1576,7 @@ bool TForm1::zabratOrganizaciu()
                                                zaloha::textUpratania(u));
     }
     zamokOrganizacie_ = std::move(novy);
+    jedineMenaDatabaz(zamok);
     return true;
 }
 

@@ -52,6 +52,13 @@ void zapamatatPriecinok(const QString& sekcia, const QString& priecinok)
 // in the error box; the caller is a menu item.
 void ukazatZlyhanie(QWidget* parent, const std::exception& e, const QString& location)
 {
+    // A refusal met on the way (a link, a right) is its sentence with its code.
+    QString veta;
+    QString kod;
+    if (refusalOf(e, veta, kod) && !kod.isEmpty()) {
+        showErrorBox(veta, kod, parent);
+        return;
+    }
     const Exception chyba(wrappedMessage(e, location));
     showErrorBox(chyba.message(), QStringLiteral("???"), parent);
 }
@@ -184,12 +191,13 @@ bool TForm1::obnovaUdajov()
         // A damaged archive (a copy cut short, say) is refused before the
         // safety archive is made: a restore it could never end leaves nothing.
         QString poskodeny;
+        QString kodArchivu = kKodObnovy;
         {
             const ui::WaitCursor cakanie;
-            poskodeny = zaloha::chybaArchivu(archiv);
+            poskodeny = zaloha::chybaArchivu(archiv, &kodArchivu);
         }
         if (!poskodeny.isEmpty()) {
-            showErrorBox(poskodeny, kKodObnovy, this);
+            showErrorBox(poskodeny, kodArchivu, this);
             return false;
         }
 
@@ -225,8 +233,14 @@ bool TForm1::obnovaUdajov()
                     return QString();
                 return QStringLiteral("pôvodné údaje sa nepodarilo znova pripojiť");
             } catch (const std::exception& e) {
-                return QStringLiteral("pôvodné údaje sa nepodarilo znova pripojiť (%1)")
-                    .arg(platform::exceptionMessage(e));
+                QString veta;
+                QString kod;
+                if (!refusalOf(e, veta, kod)) {
+                    // The engine's words go to the error log.
+                    const Exception zaznam(platform::exceptionMessage(e));
+                    veta = QStringLiteral("podrobnosti sú v súbore ErrorLogFile.log");
+                }
+                return QStringLiteral("pôvodné údaje sa nepodarilo znova pripojiť (%1)").arg(veta);
             }
         };
         const auto vratitAOznamit = [&] {
@@ -333,7 +347,16 @@ bool TForm1::obnovaUdajov()
                         + zaloha::textNeodstranenehoPriecinka(vymena->neodstranene, vymena->chybaOdstranenia));
             return true;
         }
-        if (vymena->inyPouzivatel)
+        if (!vymena->odmietnutie.isEmpty())
+            showErrorBox(vymena->odmietnutie
+                             + (vymena->povodneNaMieste
+                                    ? QStringLiteral(" Obnova údajov sa preto nedokončila a pôvodné údaje zostali bez "
+                                                     "zmeny.")
+                                    : QStringLiteral(" Obnova údajov sa preto nedokončila; pôvodné údaje sú v "
+                                                     "priečinku %1.")
+                                          .arg(QDir::toNativeSeparators(vymena->odlozene))),
+                         vymena->kod, this);
+        else if (vymena->inyPouzivatel)
             odmietnutPreInehoPouzivatela(this, vymena->dovod);
         else if (vymena->povodneNaMieste)
             odmietnutObnovu(this, vymena->dovod);

@@ -7,6 +7,7 @@
 #include "DbFileUse.h"
 #include "DbFolderSnapshot.h"
 #include "DbQuery.h"
+#include "ExceptionU.h"
 #include "FileAccess.h"
 #include "FileOps.h"
 #include "GlobalVarU.h"
@@ -24,6 +25,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <sqlite3.h>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -90,6 +92,18 @@ void odpojitBezpecne(const Odpojit& odpojit)
     }
 }
 
+// Why a connect failed, in the user's words: a refusal's sentence (a link, a
+// right); the engine's or an internal text goes to the error log only.
+QString dovodChyby(const std::exception& e)
+{
+    QString veta;
+    QString kod;
+    if (refusalOf(e, veta, kod))
+        return veta;
+    const Exception zaznam(platform::exceptionMessage(e));
+    return QStringLiteral("podrobnosti sú v súbore ErrorLogFile.log");
+}
+
 // The live data's connect after a refusal or an undo; its failure is told.
 QString pripojitPovodne(const Pripojit& pripojit)
 {
@@ -98,7 +112,7 @@ QString pripojitPovodne(const Pripojit& pripojit)
             return QString();
         return QStringLiteral("pôvodné údaje sa nepodarilo znova pripojiť");
     } catch (const std::exception& e) {
-        return QStringLiteral("pôvodné údaje sa nepodarilo znova pripojiť (%1)").arg(platform::exceptionMessage(e));
+        return QStringLiteral("pôvodné údaje sa nepodarilo znova pripojiť (%1)").arg(dovodChyby(e));
     }
 }
 
@@ -295,18 +309,35 @@ QString rokArchivu(const QString& archiv)
     return meno.startsWith(predpona) && CService::allDigits(rok, 4) ? rok : QString();
 }
 
-QString chybaArchivu(const QString& archiv)
+QString chybaArchivu(const QString& archiv, QString* kod)
 {
     const QString meno = QDir::toNativeSeparators(archiv);
-    QFile subor(archiv);
-    if (!subor.open(QIODevice::ReadOnly))
+    // Reached by the rule, as the restore reads it: a link or a second name
+    // in a folder others may write is named as such, not as damage.
+    const int fd = platform::openPath(archiv, O_RDONLY);
+    if (fd < 0) {
+        const int chyba = errno;
+        if (chyba == ELOOP || chyba == EMLINK) {
+            if (kod)
+                *kod = platform::cannotWriteCode(chyba);
+            return platform::cannotWriteText(archiv, chyba)
+                + QStringLiteral(" Obnova údajov sa preto nezačala a pôvodné údaje zostali bez zmeny.");
+        }
         return QStringLiteral("Archív %1 sa nedá čítať (%2); pôvodné údaje zostali bez zmeny. Skontrolujte prístup "
                               "k súboru alebo vyberte inú zálohu.")
-            .arg(meno, subor.errorString());
-    subor.close();
+            .arg(meno, platform::systemErrorText(chyba));
+    }
+    ::close(fd);
     try {
         zip::verify(archiv);
     } catch (const std::exception& e) {
+        // Swapped for a link since: the rule's sentence, with its code.
+        if (platform::isRefusal(e)) {
+            if (kod && !platform::refusalCodeOf(e).isEmpty())
+                *kod = platform::refusalCodeOf(e);
+            return platform::exceptionMessage(e)
+                + QStringLiteral(" Obnova údajov sa preto nezačala a pôvodné údaje zostali bez zmeny.");
+        }
         return QStringLiteral("Archív %1 je poškodený alebo neúplný a údaje sa z neho obnoviť nedajú; pôvodné údaje "
                               "zostali bez zmeny. Vyberte inú zálohu.\nTechnické údaje: %2\n")
             .arg(meno, platform::exceptionMessage(e));
@@ -443,6 +474,27 @@ QString zabalit(const QString& pracovny, const QString& ciel, const QString& naz
     });
 }
 
+namespace {
+
+// Why a database of an unpacked archive cannot be used, in the user's words.
+QString dovodDatabazy(const db::Error& e)
+{
+    switch (e.primaryCode()) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return QStringLiteral("je poškodená alebo nie je databázou programu");
+    case SQLITE_READONLY:
+        return QStringLiteral("je len na čítanie");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("práve ju používa iný program");
+    default:
+        return QStringLiteral("nedá sa otvoriť ani prečítať");
+    }
+}
+
+} // namespace
+
 QString skontrolovatStrom(const QString& strom, const QString& ico)
 {
     const CGlobalVar& gv = CGlobalVar::instance();
@@ -483,7 +535,17 @@ QString skontrolovatStrom(const QString& strom, const QString& ico)
                 if (icoDb != ico)
                     return QStringLiteral("databáza %1 patrí inej organizácii (IČO %2)").arg(meno, icoDb);
             }
+        } catch (const db::Error& e) {
+            // A link or a second name met in the unpacked tree: the rule's
+            // refusal, thrown on with its code.
+            QString veta;
+            QString kod;
+            if (refusalOf(e, veta, kod) && !kod.isEmpty())
+                throw platform::InOutError(veta, kod);
+            return QStringLiteral("databáza %1 sa nedá použiť (%2)").arg(meno, dovodDatabazy(e));
         } catch (const std::exception& e) {
+            if (platform::isRefusal(e))
+                throw;
             return QStringLiteral("databáza %1 sa nedá použiť (%2)").arg(meno, platform::exceptionMessage(e));
         }
     }
@@ -542,7 +604,11 @@ Vymena vymenit(const QString& zivy, const QString& novy, const QString& odlozene
         const auto& hook = pripojenieObnovenych();
         pripojene = hook ? hook(pripojit) : pripojit();
     } catch (const std::exception& e) {
-        chybaPripojenia = platform::exceptionMessage(e);
+        if (!refusalOf(e, v.odmietnutie, v.kod) || v.kod.isEmpty()) {
+            v.odmietnutie.clear();
+            v.kod.clear();
+            chybaPripojenia = platform::exceptionMessage(e);
+        }
     }
     if (pripojene) {
         // The live data were checked into the safety archive before.

@@ -32,9 +32,11 @@ QString rokArchivu(const QString& archiv);
 // Why a restore cannot take the archive as a file, before anything is made
 // for it: it cannot be read, or it does not read whole (the directory, and
 // every entry read to its end against its size and CRC: a copy cut short or
-// changed). A Slovak text naming the archive and saying what to do; empty
-// when it reads whole. Reads the whole archive.
-QString chybaArchivu(const QString& archiv);
+// changed), or it is a link or a second name where the rule of SafePath
+// refuses them. A Slovak text naming the archive (the link) and saying what
+// to do, its code in kod ("078" for a link or a second name; else left as
+// given); empty when it reads whole. Reads the whole archive.
+QString chybaArchivu(const QString& archiv, QString* kod = nullptr);
 
 // The current organisation's folder: the parent of the folders of its
 // master and of every year database.
@@ -164,6 +166,10 @@ struct Vymena {
     // connect of the live data.
     bool inyPouzivatel = false;
     QString dovod;                // why not restored: a short Slovak text
+    // A refusal the connect of the restored data met (a link, a right): its
+    // sentence and code, told instead of dovod.
+    QString odmietnutie;
+    QString kod;
     QString odlozene;             // where the live data are when not in place
     // Restored, but the aside folder of the live data could not be removed
     // (whole or in part): where it is and why (the system's text).

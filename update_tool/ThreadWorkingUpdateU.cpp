@@ -4,6 +4,7 @@
 
 #include "AktualizaciaU.h"
 #include "ArchivaciaU.h"
+#include "DataModuleSupport.h"
 #include "DbConnection.h"
 #include "DbFolderSnapshot.h"
 #include "DbQuery.h"
@@ -286,6 +287,10 @@ void pripojit(TDMUpdateModule& modul, const QString& subor)
         return;
     if (!modul.kodOdmietnutia().isEmpty())
         throw platform::InOutError(modul.dovodOdmietnutia(), modul.kodOdmietnutia());
+    // A database the run cannot open (damaged, read-only, held by another
+    // program) is told by its sentence with the program's code for it.
+    if (!modul.dovodOdmietnutia().isEmpty())
+        throw platform::InOutError(modul.dovodOdmietnutia(), datamodule::kodNepouzitelnejDatabazy());
     throw platform::PlainException(!modul.dovodOdmietnutia().isEmpty()
                                        ? modul.dovodOdmietnutia()
                                        : QStringLiteral("Databázu %1 sa nepodarilo otvoriť").arg(subor));
@@ -455,12 +460,16 @@ bool CThreadWorkingUpdate::archivacia()
         // of the tool removes it once a killed run left it.
         platform::WorkFolder pracovny(exehezVezetoUt, QStringLiteral("Database2-"));
         if (!pracovny.isValid())
-            throw platform::InOutError(QStringLiteral("Pracovný priečinok archívu sa nepodarilo vytvoriť: ")
-                                       + platform::systemErrorText(pracovny.error()));
+            platform::throwFileError(platform::refusedPath(exehezVezetoUt), pracovny.error(),
+                                     QStringLiteral("Pracovný priečinok archívu v priečinku %1 sa nepodarilo vytvoriť: "
+                                                    "%2.")
+                                         .arg(QDir::toNativeSeparators(exehezVezetoUt),
+                                              platform::systemErrorText(pracovny.error())));
         const QString udaje = QDir(pracovny.path()).filePath(QStringLiteral("udaje"));
         if (const int chyba = platform::makeFolders(udaje))
-            throw platform::InOutError(QStringLiteral("Pracovný priečinok archívu sa nepodarilo vytvoriť: ")
-                                       + platform::systemErrorText(chyba));
+            platform::throwFileError(platform::refusedPath(udaje), chyba,
+                                     QStringLiteral("Pracovný priečinok archívu %1 sa nepodarilo vytvoriť: %2.")
+                                         .arg(QDir::toNativeSeparators(udaje), platform::systemErrorText(chyba)));
         // Databases as consistent snapshots; a file that is no database is
         // kept byte for byte, as it is.
         db::copyFolderWithSnapshots(dbConnectionPath, udaje, [this](const QString& relativna) {
@@ -474,8 +483,10 @@ bool CThreadWorkingUpdate::archivacia()
                                 + QDateTime::currentDateTime().toString(QStringLiteral("dd_MM_yyyy_hh_mm_ss"))
                                 + QStringLiteral(".zip"));
         const QString ciel = QDir(exehezVezetoUt).filePath(QStringLiteral("ZalohaPriInstall"));
-        if (platform::makeFolders(ciel) != 0 || !QFileInfo(ciel).isDir())
-            throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(ciel));
+        if (const int chyba = platform::makeFolders(ciel))
+            platform::throwFileError(platform::refusedPath(ciel), chyba,
+                                     QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť: %2.")
+                                         .arg(QDir::toNativeSeparators(ciel), platform::systemErrorText(chyba)));
         QString archiv;
         // Its failure is told once, with the run's end.
         std::exception_ptr chyba;

@@ -195,6 +195,13 @@ QString whoMayRemove(const QString& path)
     return QStringLiteral("správca počítača musí");
 }
 
+// The temporary name of a save (".<name>.tmp-…").
+bool isTemporaryName(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.startsWith(QLatin1Char('.')) && name.contains(QStringLiteral(".tmp-"));
+}
+
 } // namespace
 
 void restrictFileAccess()
@@ -449,12 +456,35 @@ QString cannotWriteText(const QString& path, int err)
     }
     case EMLINK: {
         const QString file = refusedPath(path);
-        return QStringLiteral("Súbor %1 má viac mien (pevné odkazy). V priečinku, do ktorého môžu zapisovať aj iní "
-                              "používatelia, program taký súbor nečíta ani doň nezapisuje, aby nezmenil ani "
-                              "neprezradil súbor mimo svojich údajov: %2 toto meno súboru odstrániť, potom to "
-                              "skúste znova.")
-            .arg(QDir::toNativeSeparators(file), whoMayRemove(file));
+        const QString shown = QDir::toNativeSeparators(file);
+        // A temporary name of a save holds nothing of the books: another
+        // member's file put there goes.
+        if (isTemporaryName(file))
+            return QStringLiteral("Súbor %1 má viac mien (pevné odkazy). V priečinku, do ktorého môžu zapisovať aj "
+                                  "iní používatelia, program taký súbor nečíta ani doň nezapisuje, aby nezmenil ani "
+                                  "neprezradil súbor mimo svojich údajov: %2 toto meno súboru odstrániť, potom to "
+                                  "skúste znova.")
+                .arg(shown, whoMayRemove(file));
+        // Any other name may be the one the books live under, and the other
+        // name the one outside: removing it would leave the data there only.
+        return QStringLiteral("Súbor %1 má viac mien (pevné odkazy): jeho údaje sú neporušené, no jeho ďalšie meno "
+                              "môže byť aj mimo priečinka programu a ten, kto ho má, môže súbor čítať aj meniť. V "
+                              "priečinku, do ktorého môžu zapisovať aj iní používatelia, program taký súbor nečíta ani "
+                              "doň nezapisuje. Toto meno súboru neodstraňujte, údaje by zostali len pod tým druhým. "
+                              "Súbor dostane jediné meno svojou kópiou, ktorá ho nahradí na jeho mieste: keď so "
+                              "súborom nikto nepracuje, %2 ju urobiť v jeho priečinku príkazmi cp -p \"%1\" "
+                              "\"%1.kopia\" a mv \"%1.kopia\" \"%1\", potom to skúste znova.")
+            .arg(shown, whoMayRemove(file));
     }
+    case EAGAIN:
+        // The rule met a link or another file on the way that is gone by the
+        // time it is told.
+        return QStringLiteral("Na ceste k súboru %1 dal iný používateľ počas práce programu odkaz na iné miesto alebo "
+                              "iný súbor. V priečinku, do ktorého môžu zapisovať aj iní používatelia, program cez "
+                              "odkaz nečíta ani nezapisuje, aby nezmenil ani neprezradil súbor mimo svojich údajov, "
+                              "a tak túto prácu nedokončil. Skúste to znova; ak sa to opakuje, nechajte správcu "
+                              "počítača zistiť, kto mení priečinky programu.")
+            .arg(name);
     case EISDIR:
         return QStringLiteral("Súbor %1 sa nedá zapísať: na jeho mieste je priečinok. Premenujte alebo odstráňte ho, "
                               "potom to skúste znova.")
@@ -941,11 +971,42 @@ QString shippedElsewhereText(const QString& relative)
              QDir::toNativeSeparators(programFolder()));
 }
 
+QString ruleRefusalText(const QString& path, int err, QString* code)
+{
+    int met = err;
+    if (err == EEXIST || err == ENOTDIR || err == ENOENT) {
+        // What stands there now: a link or a second name another member put
+        // where the program made or expected its own.
+        struct stat st {};
+        met = 0;
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
+            met = S_ISLNK(st.st_mode) ? ELOOP : S_ISREG(st.st_mode) && st.st_nlink > 1 ? EMLINK : 0;
+        if (met == 0 && err != EEXIST) {
+            // A folder on the way swapped for a link.
+            const PathRefusal refusal = lastRefusal();
+            if (refusal.err != 0 && refusedPath(path) == refusal.path)
+                met = refusal.err;
+        }
+    }
+    if (met == EISDIR || met == EINVAL || met == ENXIO)
+        met = 0; // what the caller names in its own words
+    const QString text = met != 0 ? cannotWriteText(path, met) : QString();
+    if (code && !text.isEmpty())
+        *code = cannotWriteCode(met);
+    return text;
+}
+
 void throwFileError(const QString& path, int err, const QString& otherwise)
 {
-    const QString text = cannotWriteText(path, err);
+    if (err == EISDIR || err == EINVAL || err == ENXIO) {
+        const QString text = cannotWriteText(path, err);
+        if (!text.isEmpty())
+            throw InOutError(text, cannotWriteCode(err));
+    }
+    QString code;
+    const QString text = ruleRefusalText(path, err, &code);
     if (!text.isEmpty())
-        throw InOutError(text, cannotWriteCode(err));
+        throw InOutError(text, code);
     throw InOutError(otherwise);
 }
 

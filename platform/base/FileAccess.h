@@ -85,14 +85,22 @@ int openForWriting(const QString& path, int flags);
 
 // The Slovak sentence for a file or folder at path that this user cannot
 // write (err EACCES, EPERM or EROFS), or that the program does not read or
-// write through (the errnos of unsafeToWrite); empty for any other err. It
+// write through (the errnos of unsafeToWrite; EAGAIN: a link or another file
+// swapped in on the way and gone again); empty for any other err. It
 // names the file and its owner (a link met on the way: the link), and what
 // to do.
 QString cannotWriteText(const QString& path, int err);
 // The error box's code of cannotWriteText: "077" for a missing right, "078"
 // for a link or another kind of file.
 QString cannotWriteCode(int err);
-// Throws InOutError for err at path: cannotWriteText's sentence with its
+// The refusal the user reads for a failure with err at path, as the rule
+// judges it: a link or a second name met on the way or at path (refusedPath
+// names it), one another member swapped in where the program expected
+// nothing or its own file (err EEXIST, ENOTDIR, ENOENT with a link or a
+// second name standing there now), or a right missing: cannotWriteText's
+// sentence, its code in code. Empty for any other failure.
+QString ruleRefusalText(const QString& path, int err, QString* code = nullptr);
+// Throws InOutError for err at path: ruleRefusalText's sentence with its
 // code where there is one, else otherwise (the caller's own message).
 [[noreturn]] void throwFileError(const QString& path, int err, const QString& otherwise);
 

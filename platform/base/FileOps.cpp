@@ -21,9 +21,14 @@ namespace platform {
 
 namespace {
 
+// what: the Slovak sentence's beginning that names path ("Súbor %1 sa
+// nepodarilo vytvoriť"). A link, a second name or a missing right met on the
+// way is the rule's sentence with its code.
 [[noreturn]] void throwIoError(const QString& what, const QString& path, int err)
 {
-    throw InOutError(what + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err)));
+    throwFileError(path, err,
+                   what.arg(QDir::toNativeSeparators(path)) + QStringLiteral(": ") + systemErrorText(err)
+                       + QLatin1Char('.'));
 }
 
 } // namespace
@@ -37,12 +42,12 @@ void syncFile(const QString& path)
 {
     const int fd = openPath(path, O_RDONLY);
     if (fd < 0)
-        throwIoError(QStringLiteral("Cannot open "), path, errno);
+        throwIoError(QStringLiteral("Súbor %1 sa nedá otvoriť"), path, errno);
     const int rc = ::fsync(fd);
     const int err = errno;
     ::close(fd);
     if (rc != 0)
-        throwIoError(QStringLiteral("Cannot write "), path, err);
+        throwIoError(QStringLiteral("Súbor %1 sa nedá zapísať"), path, err);
 }
 
 void syncFolder(const QString& folder)
@@ -77,15 +82,61 @@ QString unusedPath(const QString& folder, const QString& prefix)
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString path = QDir(folder).filePath(prefix + unusedName());
         struct stat st {};
-        if (statPath(path, st) == ENOENT)
+        const int err = statPath(path, st);
+        if (err == ENOENT)
             return path;
+        // A link on the way is no taken name: tried again, it is met again.
+        if (err == ELOOP || err == EMLINK || err == EACCES)
+            throwFileError(refusedPath(path), err, QString());
     }
     throw InOutError(QStringLiteral("V priečinku %1 sa nenašlo voľné dočasné meno").arg(folder));
 }
 
 QString systemErrorText(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    // The user reads these inside Slovak sentences.
+    switch (error) {
+    case ENOENT:
+        return QStringLiteral("súbor alebo priečinok neexistuje");
+    case ENOTDIR:
+        return QStringLiteral("na ceste je súbor namiesto priečinka");
+    case EISDIR:
+        return QStringLiteral("na mieste súboru je priečinok");
+    case EEXIST:
+        return QStringLiteral("na tom mieste už niečo je");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("chýba právo");
+    case ELOOP:
+        return QStringLiteral("na ceste je odkaz na iné miesto");
+    case EMLINK:
+        return QStringLiteral("súbor má viac mien (pevné odkazy)");
+    case EROFS:
+        return QStringLiteral("disk je len na čítanie");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("disk je plný");
+    case EIO:
+        return QStringLiteral("chyba čítania alebo zápisu na disk");
+    case ENOTEMPTY:
+        return QStringLiteral("priečinok nie je prázdny");
+    case EXDEV:
+        return QStringLiteral("cieľ je na inom disku");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("súbor práve používa iný program");
+    case EAGAIN:
+        return QStringLiteral("súbor sa medzitým zmenil");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("program má otvorených priveľa súborov");
+    case ENAMETOOLONG:
+        return QStringLiteral("meno je príliš dlhé");
+    case EINVAL:
+        return QStringLiteral("na tom mieste nie je obyčajný súbor ani priečinok");
+    default:
+        return QStringLiteral("chyba systému č. %1").arg(error);
+    }
 }
 
 FileLock::~FileLock()
@@ -107,12 +158,12 @@ void FileLock::create(const QString& path)
     OpenFolder folder;
     QByteArray name;
     if (const int err = openParent(path, folder, name))
-        throwIoError(QStringLiteral("Cannot create "), path, err);
+        throwIoError(QStringLiteral("Súbor %1 sa nepodarilo vytvoriť"), path, err);
     removeLeftovers(folder, name);
     QByteArray temporary;
     const int fd = createTemporaryAt(folder, name, temporary, O_RDWR);
     if (fd < 0)
-        throwIoError(QStringLiteral("Cannot create "), path, errno);
+        throwIoError(QStringLiteral("Súbor %1 sa nepodarilo vytvoriť"), path, errno);
     struct stat written {};
     const auto fail = [&](const QString& what, int err) {
         if (::fstat(fd, &written) == 0)
@@ -122,15 +173,15 @@ void FileLock::create(const QString& path)
     };
     // Made locked: the lock is the point of the file.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        fail(QStringLiteral("Cannot lock "), errno);
+        fail(QStringLiteral("Súbor %1 sa nedá zamknúť"), errno);
     if (const int err = setSharedFileModeIn(fd, folder.fd()))
-        fail(QStringLiteral("Cannot create "), err);
+        fail(QStringLiteral("Súbor %1 sa nepodarilo vytvoriť"), err);
     if (::fstat(fd, &written) != 0)
-        fail(QStringLiteral("Cannot create "), errno);
+        fail(QStringLiteral("Súbor %1 sa nepodarilo vytvoriť"), errno);
     // Seen under its name only once locked, never over a file there, and
     // only as the file locked.
     if (const int err = commitTemporaryAt(folder, temporary, name, written, false, fd))
-        fail(QStringLiteral("Cannot create "), err);
+        fail(QStringLiteral("Súbor %1 sa nepodarilo vytvoriť"), err);
     fd_ = fd;
     path_ = path;
 }
@@ -184,19 +235,19 @@ QByteArray FileLock::read() const
 void FileLock::write(const QByteArray& bytes)
 {
     if (fd_ < 0)
-        throw InOutError(QStringLiteral("The lock is not held"));
+        throw InOutError(QStringLiteral("Zámok súboru nie je zabratý."));
     if (::ftruncate(fd_, 0) != 0)
-        throwIoError(QStringLiteral("Cannot write "), path_, errno);
+        throwIoError(QStringLiteral("Súbor %1 sa nedá zapísať"), path_, errno);
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t n = ::pwrite(fd_, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throwIoError(QStringLiteral("Cannot write "), path_, errno);
+            throwIoError(QStringLiteral("Súbor %1 sa nedá zapísať"), path_, errno);
         done += n;
     }
     if (::fsync(fd_) != 0)
-        throwIoError(QStringLiteral("Cannot write "), path_, errno);
+        throwIoError(QStringLiteral("Súbor %1 sa nedá zapísať"), path_, errno);
 }
 
 } // namespace platform

@@ -183,6 +183,12 @@ void copyInto(int source, const QString& from, const QString& to, bool replace)
     const auto failed = [&](const QString& why) {
         return InOutError(QStringLiteral("Súbor %1 sa nepodarilo skopírovať do %2: %3").arg(from, to, why));
     };
+    // A link or a second name another member put at to: named by the rule.
+    const auto refusedAt = [&](int err) {
+        QString code;
+        const QString text = ruleRefusalText(to, err, &code);
+        return text.isEmpty() ? failed(systemErrorText(err)) : InOutError(text, code);
+    };
     OpenFolder folder;
     QByteArray name;
     QByteArray temporary;
@@ -190,10 +196,10 @@ void copyInto(int source, const QString& from, const QString& to, bool replace)
     int copy = -1;
     try {
         if (const int err = openParent(to, folder, name))
-            throw failed(systemErrorText(err));
+            throw refusedAt(err);
         struct stat st {};
         if (!replace && ::fstatat(folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-            throw failed(systemErrorText(EEXIST));
+            throw refusedAt(EEXIST);
         removeLeftovers(folder, name);
         copy = createTemporaryAt(folder, name, temporary);
         if (copy < 0)
@@ -226,7 +232,7 @@ void copyInto(int source, const QString& from, const QString& to, bool replace)
             // Its temporary name swapped by another member.
             if (err == ELOOP || err == EMLINK)
                 throw InOutError(cannotWriteText(to, err), cannotWriteCode(err));
-            throw failed(systemErrorText(err));
+            throw refusedAt(err);
         }
         temporary.clear();
         ::close(copy);

@@ -38,6 +38,10 @@ int ruleUnlink(const char* path)
 {
     const int err = platform::removePath(QFile::decodeName(path));
     if (err != 0) {
+        if (err == ELOOP || err == EMLINK) {
+            const platform::PathRefusal refusal = platform::lastRefusal();
+            metRefusal = refusal.err != 0 ? refusal : platform::PathRefusal{QFile::decodeName(path), err};
+        }
         errno = err;
         return -1;
     }
@@ -106,6 +110,8 @@ void nameRefusal(Error& error, const QString& path)
     int err = 0;
     if (platform::realPath(path, &err).isEmpty() && platform::lastRefusal().err != 0)
         error.setRefusal(platform::lastRefusal().path, platform::lastRefusal().err);
+    else
+        error.setRefusal(path, EAGAIN); // gone again by now
 }
 
 bool isDatabaseFile(const QString& path)

@@ -92,6 +92,15 @@ void readByRule(Read&& read)
     }
 }
 
+// A folder of the copy that cannot be made: a link or a second name met on
+// the way is the rule's sentence naming it.
+[[noreturn]] void cannotMake(const QString& folder, int err)
+{
+    platform::throwFileError(platform::refusedPath(folder), err,
+                             QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť: %2.")
+                                 .arg(QDir::toNativeSeparators(folder), platform::systemErrorText(err)));
+}
+
 struct Copy {
     const FolderSnapshotOptions& options;
     QDir target;
@@ -136,8 +145,9 @@ void copyTree(const Copy& copy, const platform::OpenFolder& folder, const QStrin
                 throw platform::InOutError(QStringLiteral("Priečinok %1 sa nedá čítať: %2")
                                                .arg(QDir::toNativeSeparators(cesta), platform::systemErrorText(err)));
             }
-            if (included && platform::makeFolders(cielova) != 0)
-                throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(cielova));
+            if (included)
+                if (const int err = platform::makeFolders(cielova))
+                    cannotMake(cielova, err);
             copyTree(copy, sub, relativna);
             continue;
         }
@@ -187,8 +197,8 @@ void copyFolderWithSnapshots(const QString& source, const QString& targetParent,
         throw platform::InOutError(QStringLiteral("Priečinok organizácie %1 neexistuje").arg(source));
     }
     const QDir ciel(QDir(targetParent).filePath(QFileInfo(QDir::cleanPath(source)).fileName()));
-    if (platform::makeFolders(ciel.path()) != 0)
-        throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(ciel.path()));
+    if (const int err = platform::makeFolders(ciel.path()))
+        cannotMake(ciel.path(), err);
     copyTree(Copy{options, ciel}, zdroj, QString());
 }
 

@@ -37,9 +37,33 @@ void open(Handle& handle, const QString& path, int flags)
     sqlite3_busy_timeout(handle.db, Connection::busyTimeoutMs());
 }
 
+// The engine's failure, with the link or second name the rule kept it from
+// (a name swapped while it opened a journal, say).
+[[noreturn]] void throwEngine(int code, const QString& message)
+{
+    Error e(code, message);
+    detail::attachRefusal(e);
+    throw e;
+}
+
 [[noreturn]] void fail(sqlite3* db, const QString& path)
 {
-    throw Error(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(": ") + path);
+    throwEngine(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(": ") + path);
+}
+
+// What stands at name in the open folder instead of nothing or the file
+// made: a link or a second name swapped in is refused by the rule.
+void refuseSwappedAt(const platform::OpenFolder& folder, const QByteArray& name, const QString& path)
+{
+    struct stat st {};
+    if (::fstatat(folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return;
+    const int err = S_ISLNK(st.st_mode) ? ELOOP : S_ISREG(st.st_mode) && st.st_nlink > 1 ? EMLINK : 0;
+    if (err != 0) {
+        Error e(SQLITE_CANTOPEN_SYMLINK, QStringLiteral("swapped for a link: ") + path);
+        e.setRefusal(path, err);
+        throw e;
+    }
 }
 
 // The target's folder refused by the rule: what it met named.
@@ -84,7 +108,7 @@ void checkCopy(sqlite3* db, const QString& source)
     const QString message = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(check);
     if (rc != SQLITE_DONE)
-        throw Error(code, message + QStringLiteral(": ") + source);
+        throwEngine(code, message + QStringLiteral(": ") + source);
     if (answer != QStringList{QStringLiteral("ok")})
         throw Error(SQLITE_CORRUPT, QStringLiteral("quick_check: ") + answer.join(QStringLiteral("; "))
                                         + QStringLiteral(": ") + source);
@@ -112,8 +136,10 @@ void snapshotDatabase(const QString& source, const QString& target, bool quickCh
         struct stat st {};
         return ::fstatat(folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
     };
-    if (taken())
+    if (taken()) {
+        refuseSwappedAt(folder, name, target);
         throw Error(SQLITE_CANTOPEN, QStringLiteral("the target exists: ") + target);
+    }
 
     // Read-only, the file itself is never written; a WAL source still gets its
     // -wal and -shm beside it, which SQLite needs to read one.
@@ -153,7 +179,7 @@ void snapshotDatabase(const QString& source, const QString& target, bool quickCh
     const int stepped = sqlite3_backup_step(backup, -1);
     const int finished = sqlite3_backup_finish(backup);
     if (stepped != SQLITE_DONE)
-        throw Error(stepped, QString::fromUtf8(sqlite3_errstr(stepped)) + QStringLiteral(": ") + source);
+        throwEngine(stepped, QString::fromUtf8(sqlite3_errstr(stepped)) + QStringLiteral(": ") + source);
     if (finished != SQLITE_OK)
         fail(to.db, target);
 
@@ -180,12 +206,14 @@ void snapshotDatabase(const QString& source, const QString& target, bool quickCh
     // Put in place only as the file made here, never over an existing target.
     const int err = platform::commitTemporaryAt(folder, copy.name, name, copy.made, false);
     if (err == EEXIST)
+        refuseSwappedAt(folder, name, target);
+    if (err == EEXIST)
         throw Error(SQLITE_CANTOPEN, QStringLiteral("the target exists: ") + target);
     if (err == ELOOP || err == EMLINK)
         refuse(QStringLiteral("the copy's temporary name was swapped: "), target, err);
     if (err != 0)
         throw Error(SQLITE_CANTOPEN, QStringLiteral("cannot rename the copy (%1): %2")
-                                         .arg(QString::fromLocal8Bit(std::strerror(err)), target));
+                                         .arg(platform::systemErrorText(err), target));
     copy.kept = true;
 }
 

@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "FileAccess.h"
+#include "SafePath.h"
 #include "FileStamp.h"
 #include "PlatformErrors.h"
 #include "TextFile.h"
@@ -43,9 +44,10 @@ bool isBlank(const QString& line)
 void makeFolderFor(const QString& fileName)
 {
     const QString folder = QFileInfo(fileName).absolutePath();
-    if (platform::makeFolders(folder) != 0)
-        throw platform::InOutError(
-            QStringLiteral("Priečinok pre súbor sa nedá vytvoriť: %1").arg(fileName));
+    // A link met on the way is the rule's sentence naming it.
+    if (const int err = platform::makeFolders(folder))
+        platform::throwFileError(platform::refusedPath(folder), err,
+                                 QStringLiteral("Priečinok pre súbor %1 sa nedá vytvoriť.").arg(fileName));
 }
 
 } // namespace

@@ -40,7 +40,15 @@ constexpr qint64 kBufferSize = 64 * 1024;
 
 QString systemError(int code)
 {
-    return QString::fromLocal8Bit(std::strerror(code));
+    return platform::systemErrorText(code);
+}
+
+// A link or a second name the file-access rule refused on the way to path:
+// its sentence with its code, never wrapped into the archive's failure.
+void throwIfRuleRefused(const QString& path, int err)
+{
+    if (err == ELOOP || err == EMLINK)
+        throw Error(platform::cannotWriteText(path, err), platform::cannotWriteCode(err));
 }
 
 QString zipErrorText(zip_error_t* error)
@@ -92,8 +100,8 @@ ArchivePtr openForReading(const QString& archivePath, const struct stat* expecte
     const int fd = platform::openPath(archivePath, O_RDONLY);
     if (fd < 0) {
         const int err = errno;
-        const QString refusal = err == ELOOP || err == EMLINK ? platform::cannotWriteText(archivePath, err) : QString();
-        cannotOpen(archivePath, refusal.isEmpty() ? systemError(err) : refusal);
+        throwIfRuleRefused(archivePath, err);
+        cannotOpen(archivePath, systemError(err));
     }
     struct stat st {};
     if (expected && (::fstat(fd, &st) != 0 || st.st_dev != expected->st_dev || st.st_ino != expected->st_ino)) {
@@ -508,8 +516,11 @@ public:
         : folder_(folder)
     {
         fd_ = platform::createTemporaryAt(folder, name, name_, O_RDWR);
-        if (fd_ < 0)
-            cannotWrite(archivePath, systemError(errno));
+        if (fd_ < 0) {
+            const int err = errno;
+            throwIfRuleRefused(archivePath, err);
+            cannotWrite(archivePath, systemError(err));
+        }
         int err = platform::setSharedFileModeIn(fd_, folder.fd());
         if (err == 0 && ::fstat(fd_, &identity_) != 0)
             err = errno;
@@ -664,8 +675,22 @@ struct HeldFolder {
 
 // Opens (making it when missing) each folder of segments below base, one
 // level at a time relative to the folder above, never through a link.
+// A name in the folder open at fd that could not be made or opened as what
+// the archive holds: a link or a second name swapped in there is refused by
+// the rule's sentence naming it (shown).
+void refuseSwapped(int fd, const QByteArray& name, const QString& shown)
+{
+    struct stat st {};
+    if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return;
+    if (S_ISLNK(st.st_mode))
+        throwIfRuleRefused(shown, ELOOP);
+    if (S_ISREG(st.st_mode) && st.st_nlink > 1)
+        throwIfRuleRefused(shown, EMLINK);
+}
+
 void enterFolders(HeldFolder& folder, int base, const QStringList& segments, const QString& archivePath,
-                  const QString& entry)
+                  const QString& entry, const QString& targetFolder)
 {
     folder.fd = ::fcntl(base, F_DUPFD_CLOEXEC, 0);
     QString shown;
@@ -677,6 +702,8 @@ void enterFolders(HeldFolder& folder, int base, const QStringList& segments, con
             throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3")
                             .arg(archivePath, entry, systemError(errno)));
         const int next = ::openat(folder.fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0)
+            refuseSwapped(folder.fd, name, targetFolder + QLatin1Char('/') + shown);
         if (next < 0)
             throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3 nie je priečinok")
                             .arg(archivePath, entry, shown));
@@ -708,9 +735,11 @@ bool writeAll(int fd, const char* data, size_t size)
 }
 
 void extractFile(zip_t* archive, const EntryInfo& entry, int folder, const QByteArray& native,
-                 const QString& archivePath)
+                 const QString& archivePath, const QString& shown)
 {
     const int fd = ::openat(folder, native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        refuseSwapped(folder, native, shown);
     if (fd < 0)
         throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3")
                         .arg(archivePath, entry.name, systemError(errno)));
@@ -821,8 +850,14 @@ void packFolder(const QString& folder, const QString& archivePath, const Progres
     if (!QFileInfo(folder).isDir())
         cannotWrite(archivePath, QStringLiteral("priečinok %1 neexistuje").arg(folder));
     const QFileInfo target(archivePath);
-    if (target.exists() || target.isSymLink())
+    if (target.exists() || target.isSymLink()) {
+        // Another member's link or second name put at its name.
+        QString code;
+        const QString refusal = platform::ruleRefusalText(archivePath, EEXIST, &code);
+        if (!refusal.isEmpty())
+            throw Error(refusal, code);
         cannotWrite(archivePath, QStringLiteral("súbor už existuje"));
+    }
     const std::vector<PackItem> items = collectItems(folder, archivePath);
 
     // The folder is held open from the temporary file's first byte to its
@@ -831,7 +866,9 @@ void packFolder(const QString& folder, const QString& archivePath, const Progres
     QByteArray name;
     if (const int err = platform::openParent(archivePath, into, name)) {
         const QString refusal = platform::cannotWriteText(archivePath, err);
-        cannotWrite(archivePath, refusal.isEmpty() ? systemError(err) : refusal);
+        if (!refusal.isEmpty())
+            throw Error(refusal, platform::cannotWriteCode(err));
+        cannotWrite(archivePath, systemError(err));
     }
     platform::removeLeftovers(into, name);
     TemporaryArchive temporary(into, name, archivePath);
@@ -841,8 +878,14 @@ void packFolder(const QString& folder, const QString& archivePath, const Progres
     const int err = platform::commitTemporaryAt(into, temporary.name(), name, temporary.identity(), false);
     if (err == ELOOP || err == EMLINK)
         throw Error(platform::cannotWriteText(archivePath, err), platform::cannotWriteCode(err));
-    if (err != 0)
+    if (err != 0) {
+        // Another member's link or second name put at its name meanwhile.
+        QString code;
+        const QString refusal = platform::ruleRefusalText(archivePath, err, &code);
+        if (!refusal.isEmpty())
+            throw Error(refusal, code);
         cannotWrite(archivePath, err == EEXIST ? QStringLiteral("súbor už existuje") : systemError(err));
+    }
     temporary.setPublished();
     platform::syncFolder(into);
 }
@@ -901,8 +944,10 @@ void extract(const QString& archivePath, const QString& targetFolder, const QStr
     // Reached by the file-access rule and held: every entry is made relative
     // to it, one folder at a time, never through a link.
     platform::OpenFolder target;
-    if (target.open(targetFolder) != 0)
+    if (const int err = target.open(targetFolder)) {
+        throwIfRuleRefused(platform::refusedPath(targetFolder), err);
         throw Error(QStringLiteral("Priečinok %1 pre archív %2 neexistuje").arg(targetFolder, archivePath));
+    }
     const int root = ::openat(target.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (root < 0)
         throw Error(QStringLiteral("Priečinok %1 pre archív %2 neexistuje").arg(targetFolder, archivePath));
@@ -927,11 +972,12 @@ void extract(const QString& archivePath, const QString& targetFolder, const QStr
         QStringList segments = entry.name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
         HeldFolder folder;
         if (entry.directory) {
-            enterFolders(folder, rootFolder.fd, segments, archivePath, entry.name);
+            enterFolders(folder, rootFolder.fd, segments, archivePath, entry.name, targetFolder);
         } else {
             const QString fileName = segments.takeLast();
-            enterFolders(folder, rootFolder.fd, segments, archivePath, entry.name);
-            extractFile(archive.get(), entry, folder.fd, QFile::encodeName(fileName), archivePath);
+            enterFolders(folder, rootFolder.fd, segments, archivePath, entry.name, targetFolder);
+            extractFile(archive.get(), entry, folder.fd, QFile::encodeName(fileName), archivePath,
+                        targetFolder + QLatin1Char('/') + entry.name);
             ::fsync(folder.fd);
         }
         const int percent = counter.add(entry.size);

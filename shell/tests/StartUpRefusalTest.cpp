@@ -6,6 +6,9 @@
 #include "StartUpSupport.h"
 
 #include "FileModes.h"
+#include "LinkSweep.h"
+#include "DbHolder.h"
+#include "OrganizacieU.h"
 #include "GlobalVarU.h"
 #include "SafePath.h"
 #include "ZakladneNastaveniaU.h"
@@ -19,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -176,6 +180,185 @@ TEST_F(StartUpRefusalTest, AFolderSwappedForALinkForOneCallIsRefusedByName)
         }
         EXPECT_GT(volania, 0) << p.nazov;
     }
+}
+
+// Database/Ver10 or DBUsers swapped for a link to itself moved aside at any
+// moment of the start that reaches it or anything in it, one moment per
+// start: whatever the start then refuses is a whole sentence with its code
+// (the users database included, which signs nobody in; also on the first
+// start, which makes it), never the engine's words or an internal trail,
+// and nothing is made in the folder's place.
+// Waits for another copy's lock cut short while the moments are swept: a
+// name swapped at the wrong moment makes many a run wait for nothing.
+struct KratkeCakanie {
+    KratkeCakanie() : busy(db::Connection::busyTimeoutMs()) { db::Connection::setBusyTimeoutMs(200); }
+    ~KratkeCakanie() { db::Connection::setBusyTimeoutMs(busy); }
+    int busy;
+};
+
+struct PriecinokVKroku {
+    const char* priecinok;
+    bool prvyStart; // the users database still to be made
+};
+
+void PrintTo(const PriecinokVKroku& p, std::ostream* os)
+{
+    *os << p.priecinok << (p.prvyStart ? " (first start)" : "");
+}
+
+class StartUpOdkazVKazdomKroku : public StartUpRefusalTest, public ::testing::WithParamInterface<PriecinokVKroku> {};
+
+INSTANTIATE_TEST_SUITE_P(StartUp, StartUpOdkazVKazdomKroku,
+                         ::testing::Values(PriecinokVKroku{"Database/Ver10", false},
+                                           PriecinokVKroku{"Database/Ver10/DBUsers", false},
+                                           PriecinokVKroku{"Database/Ver10/DBUsers", true}));
+
+TEST_P(StartUpOdkazVKazdomKroku, ADatabaseFolderSwappedAtAnyMomentOfTheStartIsToldByItsSentence)
+{
+    const PriecinokVKroku& p = GetParam();
+    const KratkeCakanie kratke;
+    const int cakanie = TForm1::cakanieNaOrganizaciu();
+    TForm1::setCakanieNaOrganizaciu(0);
+    struct Vratit {
+        int ms;
+        ~Vratit() { TForm1::setCakanieNaOrganizaciu(ms); }
+    } vratit{cakanie};
+    const auto zaciatok = [&] {
+        pripravit();
+        if (p.prvyStart)
+            ASSERT_TRUE(QFile::remove(root() + QStringLiteral("/DBUsers/DBUsers.add")));
+    };
+    const QString ciel = folder.filePath(QLatin1String(p.priecinok));
+    const auto vyber = [&ciel](const testsupport::PathEvent& e) {
+        return e.path == ciel || e.path.startsWith(ciel + QLatin1Char('/')) ? ciel : QString();
+    };
+    testsupport::LinkSweep sweep;
+    zaciatok();
+    int momenty = 0;
+    for (const testsupport::PathEvent& e : sweep.record([&] { spustit(); }))
+        if (!vyber(e).isEmpty())
+            ++momenty;
+    ASSERT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+    EXPECT_GT(momenty, 3);
+    int odmietnute = 0;
+    for (int i = 0; i < momenty; ++i) {
+        SCOPED_TRACE(QStringLiteral("moment %1").arg(i).toStdString());
+        zaciatok();
+        EXPECT_FALSE(sweep.runSwapped(i, [&] { spustit(); }, vyber).isEmpty());
+        const QStringList boxy = errorBoxes();
+        for (const QString& text : boxy)
+            testsupport::expectWholeRefusal(text);
+        if (!boxy.isEmpty())
+            ++odmietnute;
+        EXPECT_TRUE(QFileInfo(ciel).isDir() && !QFileInfo(ciel).isSymLink());
+    }
+    EXPECT_GT(odmietnute, 0);
+}
+
+// A member's second name of a file of the books, made in his home (the
+// group may write the file, so the kernel lets him link it).
+struct DruheMeno {
+    const char* nazov;
+    std::function<QString()> subor;
+};
+
+QByteArray obsahSuboru(const QString& subor)
+{
+    QFile f(subor);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+nlink_t pocetMien(const QString& subor)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(subor).constData(), &st) == 0 ? st.st_nlink : 0;
+}
+
+// The start finds the users database, the master or a year database with a
+// second name in a member's home while no other copy works with it: the
+// program gives it a single name again by a copy put over its name, the
+// books stay at their name with every row, and what is saved afterwards
+// reaches only them; the member's name keeps the old file as it was.
+TEST_F(StartUpRefusalTest, ASecondNameOfADatabaseGivesWayToACopyWhileNobodyHasItOpen)
+{
+    QTemporaryDir domov;
+    const DruheMeno pripady[] = {
+        {"the users database", [this] { return root() + QStringLiteral("/DBUsers/DBUsers.add"); }},
+        {"the master", [this] { return masterPath(kIco); }},
+        {"the year database", [this] { return yearPath(kIco, 2024); }},
+    };
+    int n = 0;
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        pripravit();
+        const QString subor = p.subor();
+        const QString jeho = domov.filePath(QStringLiteral("x%1.add").arg(++n));
+        ASSERT_EQ(::link(QFile::encodeName(subor).constData(), QFile::encodeName(jeho).constData()), 0);
+        const QByteArray pred = obsahSuboru(subor);
+
+        spustit();
+
+        EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(form->suDatabazyPripojene());
+        EXPECT_EQ(pocetMien(subor), nlink_t(1));
+        EXPECT_EQ(pocetMien(jeho), nlink_t(1));
+        EXPECT_EQ(obsahSuboru(jeho), pred);
+        EXPECT_EQ(CGlobalVar::instance().getTxtIco(), kIco);
+        // Saved now: in the books only.
+        DM_AdsConn().adsConnExecute2(
+            db::Statement{QStringLiteral("INSERT INTO tbKonSymb (ID, KonSymb, Popis) VALUES (7, '0308', 'nové')")});
+        DM_AdsConn().adsDisconnect();
+        DM_AdsMaster().adsDisconnect();
+        EXPECT_EQ(yearValue(kIco, 2024, QStringLiteral("SELECT count(*) FROM tbKonSymb WHERE Popis = 'nové'")).toInt(), 1);
+        EXPECT_EQ(obsahSuboru(jeho), pred);
+    }
+}
+
+// While another copy of the program works in the organisation, a year
+// database with a second name is not copied under it: the start says that
+// the data are intact, that the other name may lie outside, and how a copy
+// keeps the books at their name; never that the name is to be removed.
+// Nothing is changed, and the next start once the other copy has left gives
+// it a single name.
+TEST_F(StartUpRefusalTest, ASecondNameWhileAnotherCopyWorksInTheOrganisationIsToldWithWhatKeepsTheData)
+{
+    pripravit();
+    QTemporaryDir domov;
+    const QString subor = yearPath(kIco, 2024);
+    const QString jeho = domov.filePath(QStringLiteral("x.add"));
+    ASSERT_EQ(::link(QFile::encodeName(subor).constData(), QFile::encodeName(jeho).constData()), 0);
+    testsupport::DbHolder ina(QStringLiteral(DB_HOLDER_PATH));
+    ASSERT_EQ(ina.startWith({QStringLiteral("--shared"), organizacie::zamokOrganizacie(root(), kIco),
+                             QStringLiteral("0"), masterPath(kIco)}),
+              QStringLiteral("open"));
+    const QByteArray pred = obsahSuboru(subor);
+
+    spustit();
+
+    const QStringList boxy = errorBoxes();
+    ASSERT_EQ(boxy.size(), 1) << boxy.join('\n').toStdString();
+    testsupport::expectWholeRefusal(boxy[0]);
+    EXPECT_TRUE(boxy[0].startsWith(QStringLiteral("Súbor %1 má viac mien").arg(QDir::toNativeSeparators(subor))))
+        << boxy[0].toStdString();
+    for (const char* veta : {"údaje sú neporušené", "mimo priečinka programu", "Toto meno súboru neodstraňujte",
+                             "cp -p", "mv ", "ktorýkoľvek člen skupiny"})
+        EXPECT_TRUE(boxy[0].contains(QString::fromUtf8(veta))) << veta << ": " << boxy[0].toStdString();
+    EXPECT_FALSE(boxy[0].contains(QStringLiteral("meno súboru odstrániť"))) << boxy[0].toStdString();
+    EXPECT_TRUE(boxy[0].endsWith(QStringLiteral("Kód riešenia:078"))) << boxy[0].toStdString();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->suDatabazyPripojene());
+    EXPECT_EQ(pocetMien(subor), nlink_t(2));
+    EXPECT_EQ(obsahSuboru(subor), pred);
+
+    EXPECT_TRUE(ina.finish());
+    form.reset();
+    messages.service().clearShown();
+    spustit();
+    EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+    EXPECT_TRUE(form->suDatabazyPripojene());
+    EXPECT_EQ(pocetMien(subor), nlink_t(1));
+    EXPECT_EQ(obsahSuboru(jeho), pred);
 }
 
 // Another member's link, folder (empty or not) or FIFO at this member's own

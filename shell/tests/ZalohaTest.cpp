@@ -12,6 +12,7 @@
 #include "ZalohaU.h"
 #include "ZipArchive.h"
 #include "KilledRun.h"
+#include "LinkSweep.h"
 #include "ShownTexts.h"
 
 #include <QCryptographicHash>
@@ -2324,3 +2325,187 @@ TEST_F(ZalohaTest, AnUnwritableDialogMemoryStopsNeitherARestoreNorABackup)
 }
 
 } // namespace
+
+// A restore chosen from an archive that is a link, or a second name of
+// another file, in a folder others may write: refused by the rule's sentence
+// naming it (078), not as a damaged archive nor as another user's work;
+// nothing is archived, unpacked or restored, and the data stay connected.
+TEST_F(ZalohaTest, ARestoreFromAnArchiveThatIsALinkIsRefusedByItsSentence)
+{
+    TForm1 form;
+    const QString archiv = zalohaPredZmenou(form);
+    ASSERT_FALSE(archiv.isEmpty());
+    const QString zdielane = folder.filePath(QStringLiteral("Zdielane"));
+    ASSERT_TRUE(QDir().mkpath(zdielane));
+    ASSERT_TRUE(pravaPriecinka(zdielane, 02770));
+    const QString meno = zdielane + QLatin1Char('/') + QFileInfo(archiv).fileName();
+    const struct {
+        const char* nazov;
+        bool pevny; // a second name, else a link
+        const char* hovori;
+    } pripady[] = {
+        {"a link", false, "%1 je odkaz na iné miesto."},
+        {"a second name", true, "Súbor %1 má viac mien"},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        messages.service().clearShown();
+        if (p.pevny)
+            ASSERT_EQ(::link(QFile::encodeName(archiv).constData(), QFile::encodeName(meno).constData()), 0);
+        else
+            ASSERT_TRUE(odkaz(archiv, meno));
+        const QStringList bezpecnostnePred = obsah(folder.filePath(QStringLiteral("ZalohaPriObnove")));
+
+        vybratArchiv(meno);
+        EXPECT_FALSE(form.obnovaUdajov());
+
+        const QStringList chyby = errorBoxes();
+        ASSERT_EQ(chyby.size(), 1) << chyby.join('\n').toStdString();
+        EXPECT_TRUE(chyby[0].startsWith(QString::fromUtf8(p.hovori).arg(QDir::toNativeSeparators(meno))))
+            << chyby[0].toStdString();
+        EXPECT_TRUE(chyby[0].endsWith(QStringLiteral("Kód riešenia:078"))) << chyby[0].toStdString();
+        for (const char* nie : {"poškodený", "iný používateľ", "EZipError", "???"})
+            EXPECT_FALSE(chyby[0].contains(QString::fromUtf8(nie))) << chyby[0].toStdString();
+        EXPECT_EQ(obsah(folder.filePath(QStringLiteral("ZalohaPriObnove"))), bezpecnostnePred);
+        EXPECT_TRUE(obsah(root(), {QStringLiteral(".*")}).isEmpty());
+        EXPECT_TRUE(form.suDatabazyPripojene());
+        EXPECT_EQ(pocet(DM_AdsConn().getAdsConnection(), markery(QStringLiteral("po zálohe"))), 1);
+        ASSERT_EQ(::unlink(QFile::encodeName(meno).constData()), 0);
+    }
+}
+
+// ---- A name swapped for a link at every moment of a backup and a restore ----
+
+// Waits for another copy's lock cut short while the moments are swept: a
+// name swapped at the wrong moment makes many a run wait for nothing.
+struct KratkeCakanie {
+    KratkeCakanie() : busy(db::Connection::busyTimeoutMs()) { db::Connection::setBusyTimeoutMs(200); }
+    ~KratkeCakanie() { db::Connection::setBusyTimeoutMs(busy); }
+    int busy;
+};
+
+// Which work, and which share of its moments one test takes (the moments
+// whose number leaves the remainder cast when divided by shares), so that
+// the shares run side by side.
+struct OdkazVKroku {
+    const char* nazov;
+    bool obnova; // a restore, else a backup
+    int podiel;
+    int podielov;
+};
+
+void PrintTo(const OdkazVKroku& o, std::ostream* os)
+{
+    *os << o.nazov << " " << o.podiel << "/" << o.podielov;
+}
+
+// Another member swaps a name for a link at each moment the file-access
+// layer reports while a backup (or a restore) runs, one moment per run, in
+// an office's folders: whatever the run then refuses is shown as a whole
+// sentence with its code, never as an internal trail, the engine's or the
+// system's words, or a refusal wrapped in another.
+class ZalohaOdkazVKazdomKrokuTest : public ZalohaTest, public ::testing::WithParamInterface<OdkazVKroku> {
+protected:
+    // The organisation connected, its backup taken; what the program folder
+    // holds is kept aside to start every run from.
+    void pripravitVzor()
+    {
+        {
+            TForm1 form;
+            pripojit(form, {2024});
+            archiv_ = zalohovat(form);
+            ASSERT_FALSE(archiv_.isEmpty());
+            doSuborov();
+        }
+        DM_AdsConn().adsDisconnect();
+        DM_AdsMaster().adsDisconnect();
+        DM_AdsUsers().adsDisconnect();
+        for (const char* f : {"Database", "INI", "Zalohy"})
+            kopirovat(folder.filePath(QLatin1String(f)), vzor_.filePath(QLatin1String(f)));
+    }
+
+    // The program folder as the pattern left it, the office's modes on
+    // every folder, and a window connected to it.
+    std::unique_ptr<TForm1> zaciatok()
+    {
+        DM_AdsConn().adsDisconnect();
+        DM_AdsMaster().adsDisconnect();
+        DM_AdsUsers().adsDisconnect();
+        for (const QString& meno : obsah(folder.path()))
+            if (meno != QLatin1String("CSV") && meno != QLatin1String("ErrorLogFile.log"))
+                std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(folder.filePath(meno)).constData()));
+        for (const char* f : {"Database", "INI", "Zalohy"})
+            kopirovat(vzor_.filePath(QLatin1String(f)), folder.filePath(QLatin1String(f)));
+        pravaPriecinka(folder.path(), 02770);
+        QDirIterator it(folder.path(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString priecinok = it.next();
+            if (!priecinok.contains(QStringLiteral("/CSV")))
+                pravaPriecinka(priecinok, 02770);
+        }
+        auto form = std::make_unique<TForm1>();
+        script(Answers{});
+        form->priSpusteniProgramu();
+        messages.service().clearQueues();
+        messages.service().clearShown();
+        EXPECT_TRUE(form->suDatabazyPripojene());
+        return form;
+    }
+
+    static void kopirovat(const QString& z, const QString& na)
+    {
+        std::filesystem::copy(QFile::encodeName(z).constData(), QFile::encodeName(na).constData(),
+                              std::filesystem::copy_options::recursive);
+    }
+
+    QTemporaryDir vzor_;
+    QString archiv_;
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Zaloha, ZalohaOdkazVKazdomKrokuTest,
+    ::testing::Values(OdkazVKroku{"backup", false, 0, 2}, OdkazVKroku{"backup", false, 1, 2},
+                      OdkazVKroku{"restore", true, 0, 6}, OdkazVKroku{"restore", true, 1, 6},
+                      OdkazVKroku{"restore", true, 2, 6}, OdkazVKroku{"restore", true, 3, 6},
+                      OdkazVKroku{"restore", true, 4, 6}, OdkazVKroku{"restore", true, 5, 6}));
+
+TEST_P(ZalohaOdkazVKazdomKrokuTest, EveryRefusalIsItsSentenceWithItsCode)
+{
+    const OdkazVKroku& c = GetParam();
+    const KratkeCakanie kratke;
+    TForm1::setCakanieNaOrganizaciu(0);
+    pripravitVzor();
+    const QString zalohy = folder.filePath(QStringLiteral("Zalohy"));
+    const auto praca = [&](TForm1& form) {
+        if (c.obnova) {
+            vybratArchiv(archiv_);
+            form.obnovaUdajov();
+        } else {
+            vybratPriecinok(zalohy);
+            form.archivacia();
+        }
+    };
+    testsupport::LinkSweep sweep;
+    std::vector<testsupport::PathEvent> udalosti;
+    {
+        auto form = zaciatok();
+        udalosti = sweep.record([&] { praca(*form); });
+        EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+    }
+    EXPECT_GT(udalosti.size(), 20u);
+    int odmietnute = 0;
+    for (int i = c.podiel; i < int(udalosti.size()); i += c.podielov) {
+        auto form = zaciatok();
+        const QString meno = sweep.runSwapped(i, [&] { praca(*form); });
+        SCOPED_TRACE(QStringLiteral("moment %1 (%2 %3), swapped %4")
+                         .arg(i)
+                         .arg(QString::fromLatin1(udalosti[size_t(i)].stage), udalosti[size_t(i)].path, meno)
+                         .toStdString());
+        const QStringList boxy = errorBoxes();
+        for (const QString& text : boxy)
+            testsupport::expectWholeRefusal(text);
+        if (!boxy.isEmpty())
+            ++odmietnute;
+    }
+    EXPECT_GT(odmietnute, 0);
+}

@@ -2,6 +2,7 @@
 // schema code: two organisations with two years each (one year listed in the
 // master without its database), in an installation folder apart from the
 // tool's folder.
+#include "ArchivaciaU.h"
 #include "DbConnection.h"
 #include "DbHolder.h"
 #include "DbQuery.h"
@@ -28,6 +29,7 @@
 #include "ProgramInfo.h"
 #include "WaitLimit.h"
 #include "ShownTexts.h"
+#include "LinkSweep.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -45,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -648,18 +651,19 @@ const Zlyhanie kZlyhania[] = {
      [](const auto&, const QString&, const QString& koren) {
          zapisat(koren + QStringLiteral("/22222222/WivoDB2024/WivoDB2024.add"), "toto nie je databáza");
      },
-     "10", true, 2},
+     "10", true, 2, nullptr, "je poškodený alebo nie je databázou programu", false, "081"},
     {"PoskodenyRok",
      [](const auto&, const QString&, const QString& koren) {
          poskodit(koren + QStringLiteral("/22222222/WivoDB2024/WivoDB2024.add"), QStringLiteral("tbSKNace"));
      },
-     "10", true, 2, "22222222/WivoDB2024/WivoDB2024.add"},
+     "10", true, 2, "22222222/WivoDB2024/WivoDB2024.add", "je poškodený alebo nie je databázou programu", false,
+     "081"},
     {"PoskodenyMaster",
      [](const auto&, const QString&, const QString& koren) {
          // Its name cannot be read either: listed under its IČO, it comes first.
          poskodit(koren + QStringLiteral("/22222222/Master/Master.add"), QStringLiteral("tbZakladParam"));
      },
-     "0", false, 2, "22222222/Master/Master.add"},
+     "0", false, 2, "22222222/Master/Master.add", "je poškodený alebo nie je databázou programu", false, "081"},
     {"BezPriecinkaVysledku",
      [](const auto&, const QString& install, const QString&) {
          QDir(install + QStringLiteral("/tempDir/UpdateDB")).removeRecursively();
@@ -1403,6 +1407,85 @@ TEST_F(UpdateRun, TheNextRunRemovesWhatAKilledRunLeftAndNothingInUse)
     ASSERT_EQ(zipy.size(), 2);
     for (const QString& archiv : zipy)
         EXPECT_NO_THROW(zip::verify(zalohy + QLatin1Char('/') + archiv)) << archiv.toStdString();
+}
+
+// Another member swaps a name for a link at each moment the file-access
+// layer reports while the tool runs, one moment per run, in an office's
+// folders (the installation and the tool's folder the group's): whatever
+// the run then refuses is shown as a whole sentence with its code, never as
+// an internal trail, the engine's or the system's words, or a refusal
+// wrapped in another. Each test takes the moments whose number leaves its
+// remainder, so that the shares run side by side.
+class UpdateRunOdkazVKazdomKroku : public UpdateRun, public ::testing::WithParamInterface<int> {};
+
+constexpr int kPodielov = 4;
+
+INSTANTIATE_TEST_SUITE_P(UpdateRun, UpdateRunOdkazVKazdomKroku, ::testing::Range(0, kPodielov));
+
+TEST_P(UpdateRunOdkazVKazdomKroku, EveryRefusalOfARunWithANameSwappedIsItsSentenceWithItsCode)
+{
+    // One organisation with one year database is every kind of moment.
+    std::filesystem::remove_all(QFile::encodeName(koren() + QLatin1Char('/') + kBeta).constData());
+    std::filesystem::remove_all(QFile::encodeName(QFileInfo(rok(kAlfa, 2023)).absolutePath()).constData());
+    // Waits cut short: a name swapped at the wrong moment makes many a run
+    // wait for nothing.
+    const int busy = db::Connection::busyTimeoutMs();
+    db::Connection::setBusyTimeoutMs(200);
+    TFArchivacia::setOneskorenie(0);
+    struct Vratit {
+        int busy;
+        ~Vratit()
+        {
+            db::Connection::setBusyTimeoutMs(busy);
+            TFArchivacia::setOneskorenie(1000);
+        }
+    } vratit{busy};
+    QTemporaryDir vzor;
+    const auto kopirovat = [](const QString& z, const QString& na) {
+        std::filesystem::copy(QFile::encodeName(z).constData(), QFile::encodeName(na).constData(),
+                              std::filesystem::copy_options::recursive);
+    };
+    for (const QString& meno : QDir(install.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        kopirovat(install.filePath(meno), vzor.filePath(meno));
+    // The installation as the pattern left it, every folder the group's; the
+    // tool's logs of an earlier run gone.
+    const auto zaciatok = [&] {
+        for (const QString& meno :
+             QDir(install.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            std::filesystem::remove_all(QFile::encodeName(install.filePath(meno)).constData());
+        for (const QString& meno : QDir(vzor.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            kopirovat(vzor.filePath(meno), install.filePath(meno));
+        for (const char* log : {"Error.txt", "11", "1lofFile"})
+            QFile::remove(folder.filePath(QLatin1String(log)));
+        testsupport::setMode(install.path(), 02770);
+        testsupport::setMode(folder.path(), 02770);
+        QDirIterator it(install.path(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            testsupport::setMode(it.next(), 02770);
+        messages.service().clearShown();
+        quandel::CGlobalVar::instance().reset();
+    };
+
+    testsupport::LinkSweep sweep;
+    zaciatok();
+    const std::vector<testsupport::PathEvent> udalosti = sweep.record([&] { spustit(); });
+    ASSERT_TRUE(chybovePolia().isEmpty()) << chybovePolia().join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(udalosti.size(), 20u);
+    int odmietnute = 0;
+    for (int i = GetParam(); i < int(udalosti.size()); i += kPodielov) {
+        zaciatok();
+        const QString meno = sweep.runSwapped(i, [&] { spustit(); });
+        SCOPED_TRACE(QStringLiteral("moment %1 (%2 %3), swapped %4")
+                         .arg(i)
+                         .arg(QString::fromLatin1(udalosti[size_t(i)].stage), udalosti[size_t(i)].path, meno)
+                         .toStdString());
+        const QStringList boxy = chybovePolia();
+        for (const QString& text : boxy)
+            testsupport::expectWholeRefusal(text);
+        if (!boxy.isEmpty())
+            ++odmietnute;
+    }
+    EXPECT_GT(odmietnute, 0);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -374,6 +375,67 @@ TEST(FileAccess, AFileThatCannotBeWrittenIsToldInSlovak)
     EXPECT_TRUE(cannotWriteText(path, ENOSPC).isEmpty());
 }
 
+// Who may remove a link or give a file a single name is who may change the
+// names of its folder: in a folder the group may write any member, in one
+// with the sticky bit only the entry's owner or the administrator. A second
+// name of a file the books may live under is never to be removed: a copy
+// takes the name; one of a save's temporary name goes.
+TEST(FileAccess, ASentenceSaysWhoMayMendTheNameByItsFolder)
+{
+    QTemporaryDir dir;
+    const gid_t group = ::getegid();
+    const struct {
+        const char* what;
+        mode_t folder;
+        const char* who;
+    } folders[] = {
+        {"the group's folder", 02770, "ktorýkoľvek člen skupiny"},
+        {"the group's sticky folder", 03770, "jeho vlastník"},
+        {"a folder anyone may write", 0777, "ktokoľvek môže"},
+        {"a sticky folder anyone may write", 01777, "jeho vlastník"},
+    };
+    int n = 0;
+    for (const auto& f : folders) {
+        SCOPED_TRACE(f.what);
+        const QString folder = dir.filePath(QString::number(++n));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), uid_t(-1), group), 0);
+        ASSERT_TRUE(setMode(folder, f.folder));
+        const QString link = folder + QStringLiteral("/DBConn.ini");
+        ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("inde")), link));
+        const QString file = folder + QStringLiteral("/Master.add");
+        makeFile(file, 0660);
+        ASSERT_EQ(::link(QFile::encodeName(file).constData(),
+                         QFile::encodeName(dir.filePath(QStringLiteral("druhe-%1").arg(n))).constData()),
+                  0);
+        const QString temporary = folder + QStringLiteral("/.Master.add.tmp-abcdef");
+        makeFile(temporary, 0600);
+        ASSERT_EQ(::link(QFile::encodeName(temporary).constData(),
+                         QFile::encodeName(dir.filePath(QStringLiteral("tretie-%1").arg(n))).constData()),
+                  0);
+
+        const QString toLink = cannotWriteText(link, ELOOP);
+        EXPECT_TRUE(toLink.contains(QString::fromUtf8(f.who))) << toLink.toStdString();
+        const QString toName = cannotWriteText(file, EMLINK);
+        EXPECT_TRUE(toName.contains(QString::fromUtf8(f.who))) << toName.toStdString();
+        if (f.folder & S_ISVTX) {
+            const QString owner = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+            EXPECT_TRUE(toLink.contains(QStringLiteral("jeho vlastník %1 alebo správca počítača musí").arg(owner)))
+                << toLink.toStdString();
+            EXPECT_FALSE(toLink.contains(QStringLiteral("ktorýkoľvek"))) << toLink.toStdString();
+        }
+        // The books' file: intact, the other name maybe outside, a copy
+        // over its name; never its removal.
+        for (const char* says : {"údaje sú neporušené", "mimo priečinka programu", "Toto meno súboru neodstraňujte",
+                                 "cp -p", "mv "})
+            EXPECT_TRUE(toName.contains(QString::fromUtf8(says))) << says << ": " << toName.toStdString();
+        EXPECT_TRUE(toName.contains(QStringLiteral("\"%1.kopia\"").arg(file))) << toName.toStdString();
+        EXPECT_FALSE(toName.contains(QStringLiteral("meno súboru odstrániť"))) << toName.toStdString();
+        // A save's temporary name holds none of the books.
+        EXPECT_TRUE(cannotWriteText(temporary, EMLINK).contains(QStringLiteral("toto meno súboru odstrániť")));
+    }
+}
+
 // Root works only where no other user could change what it reads, runs or
 // writes: the program folder and everything in it at every depth, folders
 // and files alike, are root's and closed to the group's and others' writes,
@@ -480,6 +542,34 @@ TEST(FileAccess, RootIsRefusedWhereAnotherUserMayChangeTheProgramFolder)
              return QStringLiteral("Súbor ") + e + QStringLiteral("/DBConn.ini, kam vedie odkaz ") + d
                  + QStringLiteral("/INI/DBConn.ini,");
          }, "môže meniť skupina"},
+        // A sticky folder anyone may write keeps root's entries root's: a
+        // way through one to root's folder is root's alone, unlike a way
+        // through such a folder without the sticky bit, or to another's
+        // entry in it.
+        {"a link through a sticky folder to root's folder in it", [](const QString& d, const QString& e) {
+             QDir().mkpath(e + QStringLiteral("/verejny/korenov/Database"));
+             setMode(e + QStringLiteral("/verejny"), 01777);
+             QDir(d + QStringLiteral("/Database")).removeRecursively();
+             QFile::link(e + QStringLiteral("/verejny/korenov/Database"), d + QStringLiteral("/Database"));
+             return QString();
+         }, nullptr},
+        {"a link through a sticky folder to another's folder in it", [&](const QString& d, const QString& e) {
+             QDir().mkpath(e + QStringLiteral("/verejny/jeho/Database"));
+             owned(e + QStringLiteral("/verejny/jeho"), member, 0, 0755);
+             setMode(e + QStringLiteral("/verejny"), 01777);
+             QDir(d + QStringLiteral("/Database")).removeRecursively();
+             QFile::link(e + QStringLiteral("/verejny/jeho/Database"), d + QStringLiteral("/Database"));
+             return QStringLiteral("Priečinok ") + e + QStringLiteral("/verejny, cez ktorý vedie odkaz ") + d
+                 + QStringLiteral("/Database,");
+         }, "môže meniť ktokoľvek"},
+        {"a link through a folder anyone may write, without the sticky bit", [](const QString& d, const QString& e) {
+             QDir().mkpath(e + QStringLiteral("/verejny/korenov/Database"));
+             setMode(e + QStringLiteral("/verejny"), 0777);
+             QDir(d + QStringLiteral("/Database")).removeRecursively();
+             QFile::link(e + QStringLiteral("/verejny/korenov/Database"), d + QStringLiteral("/Database"));
+             return QStringLiteral("Priečinok ") + e + QStringLiteral("/verejny, cez ktorý vedie odkaz ") + d
+                 + QStringLiteral("/Database,");
+         }, "môže meniť ktokoľvek"},
         {"links to root's folders, back into itself and nowhere", [](const QString& d, const QString& e) {
              QDir().mkpath(e + QStringLiteral("/Zalohy/stare"));
              QFile::link(e + QStringLiteral("/Zalohy"), d + QStringLiteral("/Zalohy"));

@@ -126,6 +126,29 @@ TEST_F(SafePathTest, ALinkOnTheWayIsFollowedOnlyWhereItsOwnerPutIt)
     EXPECT_EQ(bytesOf(outside.filePath(QStringLiteral("INI/DBConn.ini"))), QByteArray("[ConnectPath]\r\n"));
 }
 
+// The sticky bit keeps another member from removing or renaming what is
+// not his in a folder the group may write, but he may still put a link of
+// his own there: such a folder is no owner's alone, and a link in it is not
+// followed, whoever owns the folder.
+TEST_F(SafePathTest, ALinkInAStickyFolderOthersMayWriteIsNotFollowed)
+{
+    put(outside.filePath(QStringLiteral("INI/DBConn.ini")), "[ConnectPath]\r\n");
+    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("INI")), at(QStringLiteral("INI"))));
+    const QString file = at(QStringLiteral("INI/DBConn.ini"));
+    for (const mode_t mode : {mode_t(03770), mode_t(01777), mode_t(01730)}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(setMode(home.path(), mode));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(home.path()).constData(), &st), 0);
+        EXPECT_FALSE(isTrustedFolder(st));
+        EXPECT_EQ(readThrough(file), QByteArray("errno ") + QByteArray::number(ELOOP));
+        EXPECT_EQ(refusedPath(file), at(QStringLiteral("INI")));
+    }
+    // Only its owner may write it, the sticky bit or not: followed.
+    ASSERT_TRUE(setMode(home.path(), 01700));
+    EXPECT_EQ(readThrough(file), QByteArray("[ConnectPath]\r\n"));
+}
+
 // A second name of another file where the group may write: not read.
 TEST_F(SafePathTest, ASecondNameIsNotReadWhereTheGroupMayWrite)
 {
