@@ -185,7 +185,7 @@ TEST_F(MinulyRokTest, ALinkAtLastYearsDatabaseIsToldByTheRulesSentenceWithItsCod
              ASSERT_EQ(::link(QFile::encodeName(skutocna).constData(), QFile::encodeName(cesta2013()).constData()),
                        0);
          },
-         QStringLiteral("Súbor ") + cesta2013() + QStringLiteral(" má viac mien (pevné odkazy).")},
+         QStringLiteral("Súbor ") + cesta2013() + QStringLiteral(" má viac mien (pevné odkazy)")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
