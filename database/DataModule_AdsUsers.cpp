@@ -1,6 +1,11 @@
 #include "DataModule_AdsUsers.h"
 
+#include "DataModuleSupport.h"
 #include "ExceptionU.h"
+
+#include <QDir>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -64,6 +69,15 @@ bool TDM_AdsUsers::setConnectToDefDBWithReindex(const QString& fileName, TAdsSer
     } catch (const std::exception& e) {
         rethrowLocated(e, "TDM_AdsUsers.setConnectToDefDBWithReindex");
     }
+}
+
+void TDM_AdsUsers::connectExisting(const QString& fileName)
+{
+    if (!setConnectToDefDBWithReindex(fileName, stADS_LOCAL, QStringLiteral("AdsSys"), QString()))
+        throw Exception(QStringLiteral("Súbor databázy %1 sa nepodarilo otvoriť: v tej chvíli na svojom mieste nebol. "
+                                       "Skontrolujte, či je prístupný, a skúste to znova.")
+                            .arg(QDir::toNativeSeparators(fileName)),
+                        SQLITE_CANTOPEN, datamodule::kodNepouzitelnejDatabazy());
 }
 
 void TDM_AdsUsers::setReindex()

@@ -42,6 +42,10 @@ public:
     // disconnected. The server types, user and password are not used.
     bool setConnectToDefDBWithReindex(const QString& fileName, TAdsServerTypes srTyp, const QString& userName,
                                       const QString& passw);
+    // The same for a file that was there a moment ago (the start made it or
+    // saw it): one gone meanwhile raises Exception with its sentence and
+    // code, never leaving the module to be read disconnected.
+    void connectExisting(const QString& fileName);
     // When the indexes were built under another collation version, REINDEX
     // of every listed table and then the mark that they are current; the
     // first failure ends the run.

@@ -160,8 +160,7 @@ void TFSignIn::FormCreate()
 
 void TFSignIn::connToDB()
 {
-    DM_AdsUsers().setConnectToDefDBWithReindex(CGlobalVar::instance().getDbUsersFilePath(), stADS_LOCAL,
-                                               QStringLiteral("AdsSys"), QString());
+    DM_AdsUsers().connectExisting(CGlobalVar::instance().getDbUsersFilePath());
 }
 
 void TFSignIn::Button1Click()
@@ -283,7 +282,7 @@ bool TFSignIn::ensureUsersDatabase(QWidget* parent, bool* adminCreated)
         if (!users.getAdsConnection().isOpen() && datamodule::maDruheMeno(path))
             datamodule::datJedineMeno(path);
         UsersDisconnect disconnect;
-        users.setConnectToDefDBWithReindex(path, stADS_LOCAL, QStringLiteral("AdsSys"), QString());
+        users.connectExisting(path);
         {
             db::Query count(users.getAdsConnection(), QStringLiteral("SELECT count(*) FROM tbUserAccount"));
             if (count.next() && count.asInt64(0) > 0)

@@ -75,8 +75,7 @@ TFZoznamUsers::TFZoznamUsers(QWidget* parent)
     // A failed connect leaves the module disconnected; the destructor
     // disconnects whatever happened after it.
     try {
-        DM_AdsUsers().setConnectToDefDBWithReindex(CGlobalVar::instance().getDbUsersFilePath(), stADS_LOCAL,
-                                                   QStringLiteral("AdsSys"), QString());
+        DM_AdsUsers().connectExisting(CGlobalVar::instance().getDbUsersFilePath());
     } catch (const std::exception& e) {
         disconnectUsers();
         rethrowWrapped(e, QStringLiteral("TFZoznamUsers.FormCreate"));

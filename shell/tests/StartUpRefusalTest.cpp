@@ -361,6 +361,48 @@ TEST_F(StartUpRefusalTest, ASecondNameWhileAnotherCopyWorksInTheOrganisationIsTo
     EXPECT_EQ(obsahSuboru(jeho), pred);
 }
 
+// The users database's folder swapped by another member for an empty one of
+// his own, for one call of the start that reaches it, each call in turn,
+// after the start saw the database there: the start never reads the users
+// module disconnected, and whatever it refuses is a whole sentence with its
+// code.
+TEST_F(StartUpRefusalTest, AUsersDatabaseGoneForOneCallIsRefusedByItsSentence)
+{
+    const QString priecinok = folder.filePath(QStringLiteral("Database/Ver10/DBUsers"));
+    const QString bokom = folder.filePath(QStringLiteral("bokom"));
+    const auto vratit = [&] { return QDir(priecinok).removeRecursively() && premenovat(bokom, priecinok); };
+    int odmietnute = 0;
+    for (int kolo = 1; kolo < 100; ++kolo) {
+        SCOPED_TRACE(QStringLiteral("call %1").arg(kolo).toStdString());
+        pripravit();
+        int pocet = 0;
+        bool prec = false;
+        bool spat = false;
+        {
+            const Hak hak([&](const char* stage, const QString& cesta) {
+                const bool tu = QDir::cleanPath(cesta) == priecinok;
+                if (prec && !spat && !tu) {
+                    spat = vratit();
+                    return;
+                }
+                if (!prec && tu && qstrcmp(stage, "walk") == 0 && ++pocet == kolo)
+                    prec = premenovat(priecinok, bokom) && QDir().mkdir(priecinok);
+            });
+            spustit();
+        }
+        if (prec && !spat)
+            ASSERT_TRUE(vratit());
+        if (!prec)
+            break;
+        for (const QString& box : errorBoxes()) {
+            bezVnutornych(box);
+            EXPECT_TRUE(box.contains(QStringLiteral("Kód riešenia:0"))) << box.toStdString();
+            ++odmietnute;
+        }
+    }
+    EXPECT_GT(odmietnute, 0);
+}
+
 // Another member's link, folder (empty or not) or FIFO at this member's own
 // DBConn.<user>.ini: not read, the start falls back to DBConn.ini and opens
 // the organisation, and the program's own file takes the name; the same at
