@@ -160,7 +160,10 @@ void TFSignIn::FormCreate()
 
 void TFSignIn::connToDB()
 {
-    DM_AdsUsers().connectExisting(CGlobalVar::instance().getDbUsersFilePath());
+    // A file gone meanwhile leaves the module disconnected; the sign-in then
+    // says so.
+    DM_AdsUsers().setConnectToDefDBWithReindex(CGlobalVar::instance().getDbUsersFilePath(), stADS_LOCAL,
+                                               QStringLiteral("AdsSys"), QString());
 }
 
 void TFSignIn::Button1Click()
@@ -169,6 +172,8 @@ void TFSignIn::Button1Click()
         this,
         [this] {
             bool found = false;
+            if (!DM_AdsUsers().getAdsConnection().isOpen())
+                DM_AdsUsers().connectExisting(CGlobalVar::instance().getDbUsersFilePath());
             {
                 db::Query query(DM_AdsUsers().getAdsConnection(),
                                 QStringLiteral("SELECT ID, Name, Passw, Authority FROM tbUserAccount "

@@ -359,7 +359,12 @@ TEST_F(SignInTest, AUsersDatabaseGoneMeanwhileIsReportedAndTheDialogStaysOpen)
     signIn.Button1->click();
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].kind, QStringLiteral("error"));
-    EXPECT_TRUE(messages.shown()[0].text.contains(QStringLiteral("TFSignIn.Button1Click")));
+    // Its sentence with its code, never the engine's words or a trail.
+    EXPECT_TRUE(messages.shown()[0].text.startsWith(QStringLiteral("Súbor databázy ") + usersFile()))
+        << messages.shown()[0].text.toStdString();
+    EXPECT_TRUE(messages.shown()[0].text.endsWith(QStringLiteral("Kód riešenia:081")))
+        << messages.shown()[0].text.toStdString();
+    EXPECT_FALSE(messages.shown()[0].text.contains(QStringLiteral("TFSignIn.Button1Click")));
     EXPECT_EQ(finished, 0);
     signIn.FormClose();
     EXPECT_EQ(signInValues(), QStringList(4, QString()));
